@@ -45,7 +45,8 @@ std::optional<Money> Money::parse(const QString &input) {
   whole = groups.join(QString());
   if (whole.isEmpty())
     whole = QStringLiteral("0");
-  for (QChar c : whole + frac)
+  const QString digitsOnly = whole + frac;
+  for (QChar c : digitsOnly)
     if (c < QLatin1Char('0') || c > QLatin1Char('9'))
       return std::nullopt;
   if (whole.size() > 15)
