@@ -30,8 +30,8 @@ public:
 
   // Rows
   bool isEmpty() const { return rowCount() == 0; }
-  int currentRow() const { return m_current; }  // -1 when empty
-  void setCurrentRow(int row);                   // posts a pending edit first
+  int currentRow() const { return m_current; } // -1 when empty
+  void setCurrentRow(int row);                 // posts a pending edit first
   bool first() { return moveTo(0); }
   bool last() { return moveTo(rowCount() - 1); }
   bool next() { return moveTo(m_current + 1); }
@@ -41,6 +41,11 @@ public:
   // Values
   QVariant value(const QString &field) const { return value(m_current, field); }
   virtual QVariant value(int row, const QString &field) const = 0;
+  // The same by column number (the order of fieldNames()).
+  virtual QVariant value(int row, int column) const;
+  // A value as the screens show it: dates "dd.MM.yyyy", times "hh:mm", money
+  // "1.234,56", null as empty text.
+  static QString displayText(const QVariant &v);
   // Edits the current row; a browse row goes to Edit state. Throws fb::Error
   // for an unknown field.
   virtual void setValue(const QString &field, const QVariant &value) = 0;
@@ -48,10 +53,10 @@ public:
   // Editing
   State state() const { return m_state; }
   bool isModified() const { return m_state == State::Edit || m_state == State::Insert; }
-  virtual void append() = 0;  // new current row at the end; runs the new-row hook
-  virtual void post() = 0;    // stores a pending insert or edit; throws fb::Error
-  virtual void cancel() = 0;  // drops a pending insert or edit
-  virtual void remove() = 0;  // deletes the current row; throws fb::Error
+  virtual void append() = 0; // new current row at the end; runs the new-row hook
+  virtual void post() = 0;   // stores a pending insert or edit; throws fb::Error
+  virtual void cancel() = 0; // drops a pending insert or edit
+  virtual void remove() = 0; // deletes the current row; throws fb::Error
   // Moves to the first row whose field equals the value (texts compared
   // without regard to case); returns false and stays put when none matches.
   bool locate(const QString &field, const QVariant &value);
@@ -62,6 +67,9 @@ public:
   // QAbstractItemModel
   int columnCount(const QModelIndex &parent = {}) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  // Makes the index's row current (posting a pending edit) and edits it.
+  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 Q_SIGNALS:
   void currentRowChanged(int row);

@@ -1,0 +1,21 @@
+#include "data/fb/error.h"
+
+namespace fb {
+
+Error::Error(const QString &message, int sqlCode, int gdsCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode),
+      m_gdsCode(gdsCode) {}
+
+bool Error::isUpdateConflict() const {
+  switch (m_gdsCode) {
+  case 335544345: // lock conflict on no wait transaction
+  case 335544336: // deadlock
+  case 335544878: // concurrent transaction number is ...
+  case 335544451: // update conflicts with concurrent update
+    return true;
+  default:
+    return m_sqlCode == -913;
+  }
+}
+
+} // namespace fb
