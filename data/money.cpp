@@ -113,3 +113,17 @@ QString Money::toPlain() const {
   return (m_cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) +
          QLatin1Char('.') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
+
+void Money::registerMetaType() {
+  static const bool done = [] {
+    qRegisterMetaType<Money>();
+    QMetaType::registerConverter<Money, QString>(&Money::toString);
+    QMetaType::registerConverter<Money, double>(&Money::toDouble);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace {
+const bool moneyRegistered = (Money::registerMetaType(), true);
+}

@@ -32,6 +32,11 @@ public:
   // Reads a QVariant holding Money, an integer (whole lira), a double or a text.
   static std::optional<Money> fromVariant(const QVariant &v);
 
+  // Registers the type with Qt's meta-type system, with conversions to QString
+  // ("1.234,56") and double, so generic views show amounts. Runs once at
+  // start-up on its own; calling it again does nothing.
+  static void registerMetaType();
+
   double toDouble() const { return double(m_cents) / 100.0; }
   // "1.234,56" (Turkish grouping and decimal comma).
   QString toString() const;

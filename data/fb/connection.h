@@ -41,6 +41,7 @@ public:
   Firebird::IAttachment *attachment() const;
 
 private:
+  friend class Transaction;
   struct Private;
   std::unique_ptr<Private> d;
 };

@@ -63,8 +63,6 @@ private:
   };
   const QList<Column> &columns() const;
   const unsigned char *rowBuffer() const;
-  // Decodes one column from a row buffer laid out like rowBuffer().
-  QVariant decode(int column, const unsigned char *buffer) const;
   // Reads a blob by id into bytes.
   QByteArray readBlob(const unsigned char *blobId) const;
 

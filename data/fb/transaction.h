@@ -33,6 +33,8 @@ public:
   Firebird::ITransaction *handle();
 
 private:
+  friend class Connection;
+  void attachmentClosing(); // rolls back; the attachment is about to close
   struct Private;
   std::unique_ptr<Private> d;
 };
