@@ -1,0 +1,348 @@
+#include "data/queries.h"
+
+#include "data/fb/dataset.h"
+#include "data/fb/query.h"
+
+namespace kres::queries {
+
+namespace {
+
+const QString kDevamEdiyor = QStringLiteral("Devam Ediyor");
+const QString kIptal = QStringLiteral("İptal");
+constexpr int kNameWidth = 60; // OGRENCI.ADI / SOYADI
+
+// The education row of a student in a term: the latest one, so that a stray
+// second row never doubles the student in a list.
+QString latestEgitim(const QString &alias, const QString &student, const QString &term) {
+  return QStringLiteral("%1.ID = (SELECT MAX(E2.ID) FROM EGITIMLER E2"
+                        " WHERE E2.OGRENCIID = %2 AND E2.DONEMI = %3)")
+      .arg(alias, student, term);
+}
+
+} // namespace
+
+void apply(fb::Dataset &ds, const Sql &q) {
+  ds.setSelectSql(q.text);
+  for (auto it = q.params.cbegin(); it != q.params.cend(); ++it)
+    ds.setParam(it.key(), it.value());
+}
+
+void apply(fb::Query &query, const Sql &q) {
+  query.setSql(q.text);
+  query.bindAll(q.params);
+}
+
+QString turkishPrefix(const QString &column, const QString &param, const QString &typed,
+                      QVariantMap &params) {
+  params.insert(param, typed.left(kNameWidth));
+  return QStringLiteral("UPPER(%1) STARTING WITH UPPER(CAST(:%2 AS VARCHAR(%3) CHARACTER SET "
+                        "WIN1254) COLLATE PXW_TURK)")
+      .arg(column, param)
+      .arg(kNameWidth);
+}
+
+// ---------------------------------------------------------------- students
+
+Sql studentList(const StudentListFilter &f) {
+  Sql q;
+  q.params.insert(QStringLiteral("donem"), f.donem);
+  q.params.insert(QStringLiteral("sube"), f.sube);
+  QStringList where{QStringLiteral("O.KAYITTURU = 1")};
+
+  if (f.ogrenciSubesi)
+    where << QStringLiteral("O.SUBENO = :sube");
+  if (f.sadeceAktif) {
+    where << QStringLiteral("E.DURUMU = :devam");
+    q.params.insert(QStringLiteral("devam"), kDevamEdiyor);
+  }
+  if (f.sinifKisiti >= 0) {
+    where << QStringLiteral("E.SINIFI = :sinifkisiti");
+    q.params.insert(QStringLiteral("sinifkisiti"), f.sinifKisiti);
+  } else if (f.sinif) {
+    where << QStringLiteral("E.SINIFI = :sinif");
+    q.params.insert(QStringLiteral("sinif"), *f.sinif);
+  }
+  if (f.ogrenimSekli) {
+    where << QStringLiteral("E.OGRENIMSEKLI = :ogrenimsekli");
+    q.params.insert(QStringLiteral("ogrenimsekli"), *f.ogrenimSekli);
+  }
+  if (!f.okulNo.isEmpty()) {
+    where << QStringLiteral("O.OKULNO = :okulno");
+    q.params.insert(QStringLiteral("okulno"), f.okulNo);
+  }
+  if (!f.adi.isEmpty())
+    where << turkishPrefix(QStringLiteral("O.ADI"), QStringLiteral("adi"), f.adi, q.params);
+  if (!f.soyadi.isEmpty())
+    where << turkishPrefix(QStringLiteral("O.SOYADI"), QStringLiteral("soyadi"), f.soyadi,
+                           q.params);
+  if (!f.kayitDurumu.isEmpty()) {
+    where << QStringLiteral("E.DURUMU = :kayitdurumu");
+    q.params.insert(QStringLiteral("kayitdurumu"), f.kayitDurumu);
+  } else if (!f.iptalleriGoster) {
+    where << QStringLiteral("COALESCE(E.DURUMU, '') <> :iptal");
+    q.params.insert(QStringLiteral("iptal"), kIptal);
+  }
+  if (f.kayitBaslangic.isValid()) {
+    where << QStringLiteral("O.KRESBASLANGICTARIHI >= :kayitbas");
+    q.params.insert(QStringLiteral("kayitbas"), f.kayitBaslangic);
+  }
+  if (f.kayitBitis.isValid()) {
+    where << QStringLiteral("O.KRESBASLANGICTARIHI <= :kayitbit");
+    q.params.insert(QStringLiteral("kayitbit"), f.kayitBitis);
+  }
+  if (!f.tcKimlikNo.isEmpty()) {
+    where << QStringLiteral("O.TCKIMLIKNO = :tckimlikno");
+    q.params.insert(QStringLiteral("tckimlikno"), f.tcKimlikNo);
+  }
+  if (!f.cinsiyeti.isEmpty()) {
+    where << QStringLiteral("O.CINSIYETI = :cinsiyeti");
+    q.params.insert(QStringLiteral("cinsiyeti"), f.cinsiyeti);
+  }
+  if (!f.kanGrubu.isEmpty()) {
+    where << QStringLiteral("O.KANGRUBU = :kangrubu");
+    q.params.insert(QStringLiteral("kangrubu"), f.kanGrubu);
+  }
+
+  const QString order = f.turkishOrder
+                            ? QStringLiteral("O.ADI, O.SOYADI, O.ID")
+                            : QStringLiteral("O.ADI COLLATE WIN1254, O.SOYADI COLLATE WIN1254, O.ID");
+  q.text = QStringLiteral(
+               "SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
+               " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
+               " FROM (SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
+               "       JOIN DONEM D ON D.ID = DO.DONEM"
+               "       WHERE DO.DONEM = :donem AND D.SUBENO = :sube) T"
+               " JOIN OGRENCI O ON O.ID = T.OGRENCIID"
+               " LEFT JOIN EGITIMLER E ON %1"
+               " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+               " WHERE %2"
+               " ORDER BY %3")
+               .arg(latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                 QStringLiteral(":donem")),
+                    where.join(QStringLiteral(" AND ")), order);
+  return q;
+}
+
+// ---------------------------------------------------------------- reminders
+
+Sql dueNotes(const QString &sube, int donem, const QDate &tarih) {
+  return {QStringLiteral("SELECT O.OKULNO, O.ADI, O.SOYADI, S.VADETARIHI, S.VADEMIKTARI,"
+                         " S.ODEMEMIKTARI"
+                         " FROM SENETLER S"
+                         " JOIN OGRENCI O ON O.ID = S.OGRENCIID"
+                         " WHERE S.SUBENO = :sube AND S.DONEMID = :donemid"
+                         " AND S.VADETARIHI <= :tar AND S.ODEMEDURUMU <> 1 AND S.IPTAL <> 1"
+                         " ORDER BY S.VADETARIHI, O.ADI, O.SOYADI"),
+          {{QStringLiteral("sube"), sube},
+           {QStringLiteral("donemid"), donem},
+           {QStringLiteral("tar"), tarih}}};
+}
+
+Sql birthdays(const QString &sube, const QDate &bugun) {
+  return {QStringLiteral(
+              "SELECT O.ADI, O.SOYADI, O.OGRENCICEPTEL, O.DOGUMTARIHI,"
+              " A.ADISOYADI AS ANNEADI, A.CEPTELEFONU AS ANNECEP,"
+              " B.ADISOYADI AS BABAADI, B.CEPTELEFONU AS BABACEP"
+              " FROM OGRENCI O"
+              " LEFT JOIN ANNEBILGISI A ON A.OGRENCIID = O.ID"
+              " LEFT JOIN BABABILGISI B ON B.OGRENCIID = O.ID"
+              " WHERE O.SUBENO = :sube"
+              " AND EXTRACT(MONTH FROM O.DOGUMTARIHI) = EXTRACT(MONTH FROM CAST(:bugun AS DATE))"
+              " AND EXTRACT(YEARDAY FROM O.DOGUMTARIHI)"
+              "     BETWEEN EXTRACT(YEARDAY FROM CAST(:bugun AS DATE))"
+              "     AND EXTRACT(YEARDAY FROM CAST(:bugun AS DATE)) + 7"
+              " ORDER BY EXTRACT(DAY FROM O.DOGUMTARIHI), O.ADI, O.SOYADI"),
+          {{QStringLiteral("sube"), sube}, {QStringLiteral("bugun"), bugun}}};
+}
+
+// ---------------------------------------------------------------- cash
+
+QStringList cashPaymentWays() {
+  return {QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı"), QStringLiteral("Çek"),
+          QStringLiteral("Diğer"), QStringLiteral("Banka"), QStringLiteral("Pos")};
+}
+
+Money DailyCashSums::devirToplam() const {
+  Money sum;
+  for (const Money &m : devir)
+    sum += m;
+  return sum;
+}
+
+QVariantMap DailyCashSums::variables() const {
+  const auto n = [this](const char *way) { return net.value(QString::fromUtf8(way)); };
+  const auto d = [this](const char *way) { return devir.value(QString::fromUtf8(way)); };
+  const Money toplamNakit = n("Nakit"), kkarti = n("Kredi Kartı"), cek = n("Çek"),
+              diger = n("Diğer"), banka = n("Banka"), pos = n("Pos");
+  const Money devirSum = devirToplam();
+  const Money gunSonu = toplamNakit + kkarti + cek + diger + banka + pos;
+  QVariantMap v;
+  const auto put = [&v](const char *name, Money m) {
+    v.insert(QString::fromLatin1(name), QVariant::fromValue(m));
+  };
+  put("ToplamNakit", toplamNakit);
+  put("kkarti", kkarti);
+  put("cek", cek);
+  put("diger", diger);
+  put("banka", banka);
+  put("pos", pos);
+  put("devir", devirSum);
+  put("nakitdevir", d("Nakit"));
+  put("kkartidevir", d("Kredi Kartı"));
+  put("cekdevir", d("Çek"));
+  put("digerdevir", d("Diğer"));
+  put("bankadevir", d("Banka"));
+  put("posdevir", d("Pos"));
+  put("kasabakiye", toplamNakit + d("Nakit"));
+  put("kasabakiyegeneltoplam", toplamNakit + kkarti + cek + diger + pos + devirSum);
+  put("kasabakiye_tumu", gunSonu + devirSum);
+  put("kasabakiye_GUNSONU", gunSonu);
+  return v;
+}
+
+Sql dailyCashSumsSql(const QString &sube, const QDate &t1, const QDate &t2,
+                     std::optional<int> donem) {
+  Sql q;
+  q.params.insert(QStringLiteral("sube"), sube);
+  q.params.insert(QStringLiteral("t1"), t1);
+  q.params.insert(QStringLiteral("t2"), t2);
+  QStringList ways;
+  const QStringList names = cashPaymentWays();
+  for (int i = 0; i < names.size(); ++i) {
+    const QString p = QStringLiteral("w%1").arg(i);
+    ways << QLatin1Char(':') + p;
+    q.params.insert(p, names.at(i));
+  }
+  QString term;
+  if (donem) {
+    term = QStringLiteral(" AND K.DONEMID = :donem");
+    q.params.insert(QStringLiteral("donem"), *donem);
+  }
+  q.text = QStringLiteral(
+               "SELECT K.ISLEMSEKLI,"
+               " SUM(IIF(K.ISLEMTARIHI < :t1, K.BORC - K.ALACAK, 0)) AS DEVIR,"
+               " SUM(IIF(K.ISLEMTARIHI >= :t1,"
+               "     IIF(K.ISLEMTURU = 1, K.ISLEMTUTARI, IIF(K.ISLEMTURU = 2, -K.ISLEMTUTARI, 0)),"
+               "     0)) AS NET"
+               " FROM KASA K"
+               " WHERE K.SUBENO = :sube AND K.ISLEMTARIHI <= :t2 AND K.ISLEMSEKLI IN (%1)%2"
+               " GROUP BY K.ISLEMSEKLI")
+               .arg(ways.join(QStringLiteral(", ")), term);
+  return q;
+}
+
+DailyCashSums dailyCashSums(fb::Transaction &t, const QString &sube, const QDate &t1,
+                            const QDate &t2, std::optional<int> donem) {
+  DailyCashSums sums;
+  for (const QString &way : cashPaymentWays()) {
+    sums.devir.insert(way, Money());
+    sums.net.insert(way, Money());
+  }
+  fb::Query q(t);
+  apply(q, dailyCashSumsSql(sube, t1, t2, donem));
+  q.exec();
+  while (q.next()) {
+    const QString way = q.value(0).toString();
+    sums.devir[way] = Money::fromVariant(q.value(1)).value_or(Money());
+    sums.net[way] = Money::fromVariant(q.value(2)).value_or(Money());
+  }
+  return sums;
+}
+
+Sql cashLines(const QString &sube, const QDate &t1, const QDate &t2, int islemTuru) {
+  return {QStringLiteral("SELECT K.*, V.GELIRADI AS ISLEMADI"
+                         " FROM KASA K"
+                         " LEFT JOIN VW_GELIR_GIDERLER V ON V.ID = K.ISLEM"
+                         " WHERE K.SUBENO = :sube AND K.ISLEMTARIHI BETWEEN :t1 AND :t2"
+                         " AND K.ISLEMTURU = :islemturu"
+                         " ORDER BY K.ISLEMTARIHI, K.ID"),
+          {{QStringLiteral("sube"), sube},
+           {QStringLiteral("t1"), t1},
+           {QStringLiteral("t2"), t2},
+           {QStringLiteral("islemturu"), islemTuru}}};
+}
+
+// ---------------------------------------------------------------- notes
+
+Sql debtors(const DebtorFilter &f) {
+  Sql q;
+  q.params.insert(QStringLiteral("sube"), f.sube);
+  q.params.insert(QStringLiteral("donem"), f.donem);
+  QString due;
+  if (!f.tumTaksitler) {
+    due = QStringLiteral(" AND N.VADETARIHI <= :bugun");
+    q.params.insert(QStringLiteral("bugun"), f.bugun.isValid() ? f.bugun : QDate::currentDate());
+  }
+  QStringList where{QStringLiteral("O.KAYITTURU = 1"), QStringLiteral("O.SUBENO = :sube")};
+  if (!f.kayitDurumu.isEmpty()) {
+    where << QStringLiteral("E.DURUMU = :kayitdurumu");
+    q.params.insert(QStringLiteral("kayitdurumu"), f.kayitDurumu);
+  }
+  if (!f.iptalleriGoster) {
+    where << QStringLiteral("COALESCE(E.DURUMU, '') <> :iptal");
+    q.params.insert(QStringLiteral("iptal"), kIptal);
+  }
+  if (!f.ozelAlan.isEmpty()) {
+    where << QStringLiteral("O.OZELALAN3 = :ozelalan");
+    q.params.insert(QStringLiteral("ozelalan"), f.ozelAlan);
+  }
+  // The open amounts are summed before any join, so that a second parent or
+  // education row can never count a note twice.
+  q.text = QStringLiteral(
+               "SELECT O.ID, O.ADI, O.SOYADI, O.OGRENCICEPTEL, D.SENETTURU, D.KALAN,"
+               " E.DURUMU, S.SINIFADI, OS.OGRENIMSEKLI AS OGRENIMSEKLIADI,"
+               " B.CEPTELEFONU AS BABACEP, B.EVTELEFONU AS BABAEV"
+               " FROM (SELECT N.OGRENCIID, N.SENETTURU,"
+               "       SUM(COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0)) AS KALAN"
+               "       FROM SENETLER N"
+               "       WHERE N.ODEMEDURUMU = 0 AND N.IPTAL <> 1%1"
+               "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
+               " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
+               " LEFT JOIN EGITIMLER E ON %2"
+               " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+               " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
+               " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
+               "                                    WHERE B2.OGRENCIID = O.ID)"
+               " WHERE %3"
+               " ORDER BY O.ADI, O.SOYADI, O.ID, D.SENETTURU")
+               .arg(due,
+                    latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                 QStringLiteral(":donem")),
+                    where.join(QStringLiteral(" AND ")));
+  return q;
+}
+
+Sql studentNotes(int ogrenciId, std::optional<int> donem) {
+  Sql q{QStringLiteral("SELECT S.* FROM SENETLER S WHERE S.OGRENCIID = :ogrenciid"),
+        {{QStringLiteral("ogrenciid"), ogrenciId}}};
+  if (donem) {
+    q.text += QStringLiteral(" AND S.DONEMID = :donem");
+    q.params.insert(QStringLiteral("donem"), *donem);
+  }
+  q.text += QStringLiteral(" ORDER BY S.VADETARIHI, S.ID");
+  return q;
+}
+
+Sql studentPayments(int ogrenciId, std::optional<int> donem) {
+  Sql q{QStringLiteral("SELECT K.*, V.GELIRADI AS ISLEMADI FROM KASA K"
+                       " LEFT JOIN VW_GELIR_GIDERLER V ON V.ID = K.ISLEM"
+                       " WHERE K.OGRENCIID = :ogrenciid"),
+        {{QStringLiteral("ogrenciid"), ogrenciId}}};
+  if (donem) {
+    q.text += QStringLiteral(" AND K.DONEMID = :donem");
+    q.params.insert(QStringLiteral("donem"), *donem);
+  }
+  q.text += QStringLiteral(" ORDER BY K.ISLEMTARIHI, K.ID");
+  return q;
+}
+
+Sql noteCollections(int senetId) {
+  return {QStringLiteral("SELECT K.* FROM KASA K"
+                         " WHERE K.REFERANSID = :senetid AND K.REFERANSTURU IN (:tur1, :tur2)"
+                         " ORDER BY K.ID"),
+          {{QStringLiteral("senetid"), senetId},
+           {QStringLiteral("tur1"), QStringLiteral("Sözleşme Senet Tahsilatı")},
+           {QStringLiteral("tur2"), QStringLiteral("Etkinlik Senet Tahsilatı")}}};
+}
+
+} // namespace kres::queries
