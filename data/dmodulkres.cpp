@@ -58,3 +58,130 @@ QStringList registeredScreens() {
 }
 
 } // namespace kres
+
+// ---------------------------------------------------------------------------
+
+#include "data/fb/error.h"
+#include "data/helpers.h"
+
+namespace {
+TdModulKres *g_instance = nullptr;
+}
+
+TdModulKres *TdModulKres::instance() { return g_instance; }
+
+TdModulKres::TdModulKres(QObject *parent) : QObject(parent), tr(db), tr_kasa(db) {
+  g_instance = this;
+  using kres::session;
+  auto make = [this](fb::Transaction &t, const QString &sql, const QString &name) {
+    auto *d = new fb::Dataset(t, this);
+    d->setObjectName(name);
+    d->setSelectSql(sql);
+    return d;
+  };
+  tmpSql = std::make_unique<fb::Query>(tr);
+  tmpTbl = make(tr, QStringLiteral("Select * from ogrenci order by grubu asc,adi asc"),
+                QStringLiteral("tmpTbl"));
+  tblKullanici =
+      make(tr, QStringLiteral("select * from KULLANICILAR where ID = :id"), "tblKullanici");
+  tblKurum = make(tr, QStringLiteral("select * from KURUM"), "tblKurum");
+  tblDonem = make(tr, QStringLiteral("select * from DONEM"), "tblDonem");
+  tblSiniflar = make(tr,
+                     QStringLiteral("select * from SINIFLAR where (DURUMU = 1 or DURUMU is null)"
+                                    " and (DONEMID is null or DONEMID = :donem)"),
+                     "tblSiniflar");
+  tblSiniflar->setGeneratorName(QStringLiteral("GEN_SINIFLAR_ID"));
+  tblSiniflar->onNewRow = [](fb::AbstractDataset &d) {
+    tblSiniflarNewRecord(d, session().term);
+  };
+  tblOgrenimSekli = make(tr, QStringLiteral("select * from OGRENIMSEKLI"), "tblOgrenimSekli");
+  tblParametre = make(tr, QStringLiteral("select * from PARAMETRELER"), "tblParametre");
+  tblSmsFirmalari = make(tr, QStringLiteral("select * from SMSFIRMALARI"), "tblSmsFirmalari");
+  tblSmsSablon = make(tr, QStringLiteral("select * from smssablon"), "tblSmsSablon");
+  tblSmsSablon->setGeneratorName(QStringLiteral("GEN_SMSSABLON_ID"));
+  tblDevamsizlik =
+      make(tr, QStringLiteral("select * from DEVAMSIZLIK where OGRENCIID = :oid and DONEM = :donem"),
+           "tblDevamsizlik");
+  tblDevamsizlik->setGeneratorName(QStringLiteral("GEN_DEVAMSIZLIK_ID"));
+  tblKasa = make(tr_kasa, QStringLiteral("select * from KASA"), "tblKasa");
+  tblKasa->onNewRow = [](fb::AbstractDataset &d) {
+    tblKasaNewRecord(d, session().userName, session().branch, session().term);
+  };
+  tblGelir = make(tr, QStringLiteral("select * from GELIRTAN"), "tblGelir");
+  tblGelir->setGeneratorName(QStringLiteral("GEN_GELIRTAN_ID"));
+  tblGider = make(tr, QStringLiteral("select * from GIDERTAN"), "tblGider");
+  tblGider->setGeneratorName(QStringLiteral("GEN_GIDERTAN_ID"));
+  tblPersonel = make(tr, QStringLiteral("select * from PERSONEL"), "tblPersonel");
+  tblEksikEvraklar =
+      make(tr, QStringLiteral("select ID, EVRAKADI from EVRAKTANIM"), "tblEksikEvraklar");
+  tblOgrenci_isim = make(tr,
+                         QStringLiteral("select ID, coalesce(ADI, '') || ' ' || coalesce(SOYADI, '')"
+                                        " as ISIM from OGRENCI order by 2"),
+                         "tblOgrenci_isim");
+  tblGuzergah = make(tr, QStringLiteral("select * from GENELTANIMLAR where TURU = :turu"),
+                     "tblGuzergah");
+  tblGuzergah->setParam(QStringLiteral("turu"), QStringLiteral("Güzergah"));
+  tblParmakIziAyar =
+      make(tr, QStringLiteral("select * from parmakiziayarlar"), "tblParmakIziAyar");
+  tblParmakIziAyar->setGeneratorName(QStringLiteral("GEN_PARMAKIZIAYARLAR_ID"));
+  tblFaturaDetayHafiza = new fb::MemoryDataset(
+      {"STOKADI", "MIKTAR", "BIRIMI", "FIYATI", "KDVORANI", "ISKONTOTUTAR1", "KDVSIZTUTAR",
+       "KDVLITOPLAM", "SENETID", "SOZPESINATID"},
+      this);
+  tblFaturaDetayHafiza->setObjectName(QStringLiteral("tblFaturaDetayHafiza"));
+}
+
+TdModulKres::~TdModulKres() {
+  // The datasets and the scratch statement hold the transactions: let them go
+  // before the transactions and the connection close.
+  try {
+    closeConnection();
+  } catch (...) {
+  }
+  qDeleteAll(sharedDatasets());
+  delete tblFaturaDetayHafiza;
+  tmpSql.reset();
+  if (g_instance == this)
+    g_instance = nullptr;
+}
+
+QList<fb::Dataset *> TdModulKres::sharedDatasets() const {
+  return {tmpTbl,       tblKullanici, tblKurum,       tblDonem,         tblSiniflar,
+          tblOgrenimSekli, tblParametre, tblSmsFirmalari, tblSmsSablon,  tblDevamsizlik,
+          tblKasa,      tblGelir,     tblGider,       tblPersonel,      tblEksikEvraklar,
+          tblOgrenci_isim, tblGuzergah, tblParmakIziAyar};
+}
+
+void TdModulKres::closeConnection() {
+  for (fb::Dataset *d : sharedDatasets())
+    if (d && d->isOpen())
+      d->close();
+  if (tmpSql)
+    tmpSql->close();
+  if (tr.isActive())
+    tr.rollback();
+  if (tr_kasa.isActive())
+    tr_kasa.rollback();
+  if (db.isOpen())
+    db.close();
+}
+
+bool TdModulKres::Baglan(const QString &location, const QString &user, const QString &password,
+                         QString *error) {
+  try {
+    closeConnection();
+    db.open(location, user, password);
+    return true;
+  } catch (const fb::Error &e) {
+    if (error)
+      *error = e.message();
+    return false;
+  }
+}
+
+void TdModulKres::openSiniflar(int term) {
+  if (tblSiniflar->isOpen())
+    tblSiniflar->close();
+  tblSiniflar->setParam(QStringLiteral("donem"), term);
+  tblSiniflar->open();
+}

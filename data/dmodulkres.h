@@ -6,10 +6,17 @@
 // datasets. It lives in kres_data so that every subsystem library can read
 // the session without depending on the shell (app/session.h includes this).
 
+#include "data/fb/connection.h"
+#include "data/fb/dataset.h"
+#include "data/fb/query.h"
+#include "data/fb/transaction.h"
+
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -84,3 +91,57 @@ struct ScreenRegistration {
 };
 
 } // namespace kres
+
+// The main data module: the program's one connection, its two transactions,
+// the scratch statement and dataset, and the datasets shared by the screens.
+// One instance per process (instance()); the program and the tests create it.
+//
+// Not a Q_OBJECT: the default transaction keeps its name `tr`, which the
+// meta-object macro would take for the translation function.
+class TdModulKres : public QObject {
+public:
+  explicit TdModulKres(QObject *parent = nullptr);
+  ~TdModulKres() override;
+  static TdModulKres *instance(); // null before the module is made
+
+  fb::Connection db;
+  fb::Transaction tr;      // the default transaction of nearly every dataset
+  fb::Transaction tr_kasa; // the shared cash book's own transaction
+
+  std::unique_ptr<fb::Query> tmpSql; // scratch statement: any SQL, run once
+  fb::Dataset *tmpTbl = nullptr; // scratch dataset: any query, browsed
+
+  fb::Dataset *tblKullanici = nullptr;    // the logged-in user's KULLANICILAR row
+  fb::Dataset *tblKurum = nullptr;        // all KURUM rows; current = active branch
+  fb::Dataset *tblDonem = nullptr;        // the term list behind the term switch
+  fb::Dataset *tblSiniflar = nullptr;     // classes usable in the term :donem
+  fb::Dataset *tblOgrenimSekli = nullptr; // education types
+  fb::Dataset *tblParametre = nullptr;    // the PARAMETRELER row
+  fb::Dataset *tblSmsFirmalari = nullptr; // SMS gateway accounts
+  fb::Dataset *tblSmsSablon = nullptr;    // SMS templates
+  fb::Dataset *tblDevamsizlik = nullptr;  // absences of student :oid in term :donem
+  fb::Dataset *tblKasa = nullptr;         // cash-book rows, on tr_kasa
+  fb::Dataset *tblGelir = nullptr;        // income kinds
+  fb::Dataset *tblGider = nullptr;        // expense kinds
+  fb::Dataset *tblPersonel = nullptr;     // staff, as a lookup source
+  fb::Dataset *tblEksikEvraklar = nullptr; // document kinds (ID, EVRAKADI)
+  fb::Dataset *tblOgrenci_isim = nullptr; // ID and "first last" (ISIM) of every student
+  fb::Dataset *tblGuzergah = nullptr;     // transport routes
+  fb::Dataset *tblParmakIziAyar = nullptr; // fingerprint import settings
+  fb::MemoryDataset *tblFaturaDetayHafiza = nullptr; // invoice line buffer
+
+  // Every shared dataset, for closing them together.
+  QList<fb::Dataset *> sharedDatasets() const;
+
+  // Connects to the database: closes an open connection (and everything on
+  // it) first, then opens the location with the user and password. On failure
+  // returns false with the client's own message in *error; never retries.
+  bool Baglan(const QString &location, const QString &user, const QString &password,
+              QString *error = nullptr);
+
+  // Closes every dataset, rolls back what is pending and closes the connection.
+  void closeConnection();
+
+  // Opens tblSiniflar for a term (re-opens when open).
+  void openSiniflar(int term);
+};
