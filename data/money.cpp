@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 std::optional<Money> Money::parse(const QString &input) {
   QString t = input.trimmed();
@@ -75,7 +77,15 @@ Money Money::fromScaled(std::int64_t value, int scale) {
   return Money(q);
 }
 
-Money Money::fromDouble(double value) { return Money(std::int64_t(std::llround(value * 100.0))); }
+Money Money::fromDouble(double value) {
+  // Round the decimal number the double stands for, not its binary
+  // approximation: 1.005 is held as 1.00499999…, yet means 1,01. Fifteen
+  // significant digits are exact for every double, so the printed form is
+  // the decimal that was typed or computed.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value * 100.0);
+  return Money(std::int64_t(std::llround(std::strtod(text, nullptr))));
+}
 
 std::optional<Money> Money::fromVariant(const QVariant &v) {
   if (!v.isValid() || v.isNull())
@@ -106,7 +116,9 @@ QString Money::toString() const {
          QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString Money::toDisplay() const { return toString() + QStringLiteral(" TL"); }
+QString Money::toDisplay() const {
+  return toString() + QStringLiteral(" TL");
+}
 
 QString Money::toPlain() const {
   const std::int64_t a = m_cents < 0 ? -m_cents : m_cents;

@@ -201,6 +201,7 @@ struct Query::Private {
   QHash<QString, int> columnIndex;
   unsigned stmtType = 0;
   bool hasCursor = false;
+  bool named = true;
   bool pendingRow = false; // an executed statement with output, not yet read by next()
   bool onRow = false;
   int affected = 0;
@@ -245,7 +246,7 @@ struct Query::Private {
       return;
     QString text = sql;
     paramNames.clear();
-    if (!hasProcedureBody(sql))
+    if (named && !hasProcedureBody(sql))
       text = parseParams(sql, paramNames);
     const QByteArray bytes = detail::encode1254(text, QStringLiteral("SQL"));
     IAttachment *att = tr->connection().attachment();
@@ -691,6 +692,17 @@ int Query::rowsAffected() const {
 
 bool Query::isSelect() const {
   return d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+}
+
+void Query::setNamedParameters(bool on) {
+  if (on == d->named)
+    return;
+  d->release();
+  d->named = on;
+}
+
+bool Query::isDdl() const {
+  return d->stmtType == isc_info_sql_stmt_ddl;
 }
 
 QVariant Query::scalar(Transaction &t, const QString &sql, const QVariantMap &params) {

@@ -25,6 +25,9 @@ public:
   Query &operator=(const Query &) = delete;
 
   void setSql(const QString &sql); // prepared again on the next exec()
+  // With named parameters off the text goes to the server as it stands
+  // (scripts, where ":name" only occurs in procedure bodies).
+  void setNamedParameters(bool on);
   QString sql() const;
   // Case-insensitive. QString/int/qint64/double/QDate/QTime/QDateTime/
   // QByteArray/Money/bool or a null QVariant.
@@ -45,6 +48,7 @@ public:
   int columnIndex(const QString &field) const; // -1 when none
   int rowsAffected() const;
   bool isSelect() const;
+  bool isDdl() const; // CREATE, ALTER, DROP, ... (known after exec())
 
   // Runs once and returns the first column of the first row (null when no row).
   static QVariant scalar(Transaction &t, const QString &sql, const QVariantMap &params = {});
