@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fb/abstractdataset.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -9,10 +11,6 @@
 #include <QWidget>
 
 class QLabel;
-
-namespace fb {
-class AbstractDataset;
-}
 
 namespace ui {
 
@@ -43,20 +41,20 @@ struct FieldOptions {
   QVariant checked = 1;
   QVariant unchecked = 0;
   // Choice
-  QStringList items;
+  QStringList items = {};
   bool freeText = false; // a Choice that also takes typed text
   // Lookup
   fb::AbstractDataset *lookup = nullptr;
   QString lookupKey = QStringLiteral("ID");
-  QString lookupDisplay;
+  QString lookupDisplay = {};
   int dropDownRows = 10;
   // Picture: by default the field holds the picture's bytes; with pictureFile
   // it holds the file name (no folder) of a picture in pictureFolder.
   bool pictureFile = false;
-  QString pictureFolder;
+  QString pictureFolder = {};
   // Layout
-  QString page;  // tab caption; fields without one go on the first tab
-  QString group; // group box caption
+  QString page = {}; // tab caption; fields without one go on the first tab
+  QString group = {}; // group box caption
   bool wide = false; // spans every layout column
 };
 
