@@ -1,0 +1,132 @@
+#include "app/yedekleme.h"
+
+#include "app/session.h"
+#include "data/fb/backupservice.h"
+#include "data/fb/error.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kres {
+
+QString monthFolderName(int month) {
+  static const char *const names[] = {"Ocak",    "Subat",  "Mart",  "Nisan", "Mayis", "Haziran",
+                                      "Temmuz",  "AGustos", "EylUl", "Ekim",  "Kasim", "Aralik"};
+  if (month < 1 || month > 12)
+    return {};
+  return QString::fromLatin1(names[month - 1]);
+}
+
+QString backupFolder(const QString &programDir, const QDate &date) {
+  QDir d(programDir);
+  return QDir::cleanPath(d.filePath(QStringLiteral("Datayedek/") + QString::number(date.year()) +
+                                    QLatin1Char('/') + monthFolderName(date.month())));
+}
+
+QString backupFileName(const QDateTime &when) {
+  return when.toString(QStringLiteral("HHmmss.dd.MM.yyyy")) + QStringLiteral("_y_.fbk");
+}
+
+} // namespace kres
+
+TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
+                             const QString &password, const QString &programDir, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_location(settingsLocation), m_password(password) {
+  setWindowTitle(QStringLiteral("Yedekleme"));
+  setAccessibleName(windowTitle());
+  setObjectName(QStringLiteral("TfrmYedekleme"));
+  // The database exactly as the program's connection names it, and the same user.
+  m_dbLocation = dm.db.location().isEmpty() ? settingsLocation : dm.db.location();
+  m_user = dm.db.user();
+
+  // The folder is made when the screen opens, also when no backup follows.
+  m_folder = kres::backupFolder(programDir, QDate::currentDate());
+  QDir().mkpath(m_folder);
+
+  auto *heading = new QLabel(QStringLiteral("Veri Tabanı Yedekleme İşlemi :"), this);
+  QFont f = heading->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.2);
+  heading->setFont(f);
+  auto *intro = new QLabel(QStringLiteral("Veritabanı yedekleme işlemi ile şu anda üzerinde "
+                                          "çalıştığınız veritabanının tüm bilgilerini "
+                                          "yedekleyebilirsiniz."),
+                           this);
+  intro->setWordWrap(true);
+
+  auto *info = new QFormLayout;
+  auto addInfo = [&](const QString &caption, const QString &value) {
+    auto *v = new QLabel(value, this);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->setAccessibleName(caption);
+    info->addRow(caption, v);
+  };
+  addInfo(QStringLiteral("Yedeklenecek Dosya :"), settingsLocation);
+  addInfo(QStringLiteral("Dosya Yolu :"), m_dbLocation);
+  addInfo(QStringLiteral("Yedekleme Dosya Yolu :"), QDir::toNativeSeparators(m_folder));
+
+  m_status = new QLabel(this);
+  m_status->setAccessibleName(QStringLiteral("Durum"));
+  m_status->setMinimumWidth(420);
+  m_progress = new QProgressBar(this);
+  m_progress->setRange(0, 100);
+  m_progress->setValue(0);
+  m_progress->setTextVisible(false);
+
+  m_yedekle = new QPushButton(QStringLiteral("&Yedekle"), this);
+  m_yedekle->setAccessibleName(QStringLiteral("Yedekle"));
+  m_yedekle->setDefault(true);
+  auto *iptal = new QPushButton(QStringLiteral("İ&ptal"), this);
+  iptal->setAccessibleName(QStringLiteral("İptal"));
+  connect(m_yedekle, &QPushButton::clicked, this, [this] { Yedekle(); });
+  connect(iptal, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_yedekle);
+  buttons->addWidget(iptal);
+
+  auto *lay = new QVBoxLayout(this);
+  lay->addWidget(heading);
+  lay->addWidget(intro);
+  lay->addSpacing(8);
+  lay->addLayout(info);
+  lay->addSpacing(8);
+  lay->addWidget(m_status);
+  lay->addWidget(m_progress);
+  lay->addLayout(buttons);
+}
+
+bool TfrmYedekleme::Yedekle() {
+  m_file = QDir(m_folder).filePath(kres::backupFileName(QDateTime::currentDateTime()));
+  // The backup is taken by name, so the program's own attachment goes first;
+  // the program is ending and does not open it again.
+  m_dm.closeConnection();
+  m_yedekle->setEnabled(false);
+  try {
+    fb::BackupService service(m_dbLocation, m_user, m_password);
+    service.backup(m_file, [this](const QString &line) {
+      m_lines.append(line);
+      m_status->setText(line);
+      m_progress->setValue(m_progress->value() >= 100 ? 0 : m_progress->value() + 1);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  } catch (const fb::Error &e) {
+    m_yedekle->setEnabled(true);
+    ui::msg::hata(e, this);
+    return false;
+  }
+  m_progress->setValue(0);
+  m_status->clear();
+  ui::msg::goster(QStringLiteral("Bilgi"), QStringLiteral("Yedekleme Tamamlandı"),
+                  ui::msg::Icon::Warning, this);
+  accept();
+  return true;
+}
