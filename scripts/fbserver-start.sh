@@ -46,9 +46,15 @@ trap cleanup EXIT
 
 mkdir -p "$state/root" "$state/lock" "$state/tmp"
 ln -s "$fblib/firebird.msg" "$state/root/firebird.msg"
-for d in intl plugins lib UDF; do
+for d in plugins lib UDF; do
   [ -e "$fblib/$d" ] && ln -s "$fblib/$d" "$state/root/$d"
 done
+# The character sets module must be a real file under the root: reached
+# through a symbolic link it loads, yet every character set but the built-in
+# ones (WIN1254 among them) is then "not defined".
+mkdir -p "$state/root/intl"
+cp "$fblib/intl/libfbintl.so" "$state/root/intl/libfbintl.so"
+cp /etc/firebird/3.0/fbintl.conf "$state/root/intl/fbintl.conf" 2>/dev/null || true
 cp /etc/firebird/3.0/plugins.conf "$state/root/plugins.conf" 2>/dev/null ||
   : >"$state/root/plugins.conf"
 cat >"$state/root/databases.conf" <<CONF
