@@ -112,17 +112,19 @@ QString styleKey(const ItemStyle &s) {
       .arg(0);
 }
 
-QPen framePen(const FrameSpec &f, double scale) {
+QPen framePen(const QPainter &p, const FrameSpec &f, double scale) {
   QPen pen(f.color, f.width * scale, f.style, Qt::FlatCap, Qt::MiterJoin);
-  if (f.width * scale < 1.0)
+  if (f.width * scale * p.deviceTransform().m11() < 1.0) {
     pen.setWidthF(1.0); // never thinner than one device pixel
+    pen.setCosmetic(true);
+  }
   return pen;
 }
 
 void drawFrame(QPainter &p, const QRectF &r, const FrameSpec &f, double scale) {
   if (!f.any())
     return;
-  p.setPen(framePen(f, scale));
+  p.setPen(framePen(p, f, scale));
   if (f.left)
     p.drawLine(r.topLeft(), r.bottomLeft());
   if (f.top)
@@ -189,11 +191,11 @@ void drawCheck(QPainter &p, const QRectF &r, bool checked, const ItemStyle &s, d
   const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
   FrameSpec f = s.frame;
   f.setAll(true);
-  p.setPen(framePen(f, scale));
+  p.setPen(framePen(p, f, scale));
   p.setBrush(Qt::NoBrush);
   p.drawRect(box);
   if (checked) {
-    QPen pen(s.color, std::max(1.0, side * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(s.color, side * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     const QPointF pts[] = {{box.left() + side * 0.2, box.top() + side * 0.52},
                            {box.left() + side * 0.42, box.top() + side * 0.75},
@@ -410,6 +412,45 @@ double richTextHeight(const QString &html, const ItemStyle &style, double widthM
   return richDocument(html, style, w)->size().height() / kLayoutPxPerMm + 2 * kTextPaddingY;
 }
 
+void paintItem(QPainter &p, const PreparedItem &it, const ItemStyle &s, const QString &text,
+               const QImage *image, const QRectF &r, double scale, bool highlighted) {
+  switch (it.kind) {
+  case PreparedItem::Text:
+  case PreparedItem::RichText:
+    if (s.fill.isValid())
+      p.fillRect(r, s.fill);
+    if (highlighted)
+      p.fillRect(r, QColor(255, 230, 0, 140));
+    drawText(p, text, s, r, scale, it.kind == PreparedItem::RichText);
+    drawFrame(p, r, s.frame, scale);
+    break;
+  case PreparedItem::Rect:
+    if (s.fill.isValid())
+      p.fillRect(r, s.fill);
+    drawFrame(p, r, s.frame, scale);
+    break;
+  case PreparedItem::Line:
+    p.setPen(framePen(p, s.frame, scale));
+    if (it.flags & 1)
+      p.drawLine(r.topLeft(), r.bottomRight());
+    else if (it.w >= it.h)
+      p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+    else
+      p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+    break;
+  case PreparedItem::Image:
+    if (s.fill.isValid())
+      p.fillRect(r, s.fill);
+    if (image)
+      drawImage(p, *image, r, it.flags);
+    drawFrame(p, r, s.frame, scale);
+    break;
+  case PreparedItem::CheckBox:
+    drawCheck(p, r, it.flags & 1, s, scale);
+    break;
+  }
+}
+
 void paintPage(QPainter &p, const PreparedReport &report, int pageIndex, const QRectF &target,
                const QList<int> &highlight) {
   if (pageIndex < 0 || pageIndex >= report.pages.size())
@@ -421,45 +462,13 @@ void paintPage(QPainter &p, const PreparedReport &report, int pageIndex, const Q
                    QPainter::SmoothPixmapTransform);
   for (int i = 0; i < page.items.size(); ++i) {
     const PreparedItem &it = page.items.at(i);
-    const ItemStyle &s = report.styles.at(it.style);
     const QRectF r(target.x() + it.x * scale, target.y() + it.y * scale, it.w * scale,
                    it.h * scale);
-    switch (it.kind) {
-    case PreparedItem::Text:
-    case PreparedItem::RichText:
-      if (s.fill.isValid())
-        p.fillRect(r, s.fill);
-      if (highlight.contains(i))
-        p.fillRect(r, QColor(255, 230, 0, 140));
-      drawText(p, page.itemText(it), s, r, scale, it.kind == PreparedItem::RichText);
-      drawFrame(p, r, s.frame, scale);
-      break;
-    case PreparedItem::Rect:
-      if (s.fill.isValid())
-        p.fillRect(r, s.fill);
-      drawFrame(p, r, s.frame, scale);
-      break;
-    case PreparedItem::Line: {
-      p.setPen(framePen(s.frame, scale));
-      if (it.flags & 1)
-        p.drawLine(r.topLeft(), r.bottomRight());
-      else if (it.w >= it.h)
-        p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
-      else
-        p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
-      break;
-    }
-    case PreparedItem::Image:
-      if (s.fill.isValid())
-        p.fillRect(r, s.fill);
-      if (it.textOffset < quint32(report.images.size()))
-        drawImage(p, report.images.at(int(it.textOffset)), r, it.flags);
-      drawFrame(p, r, s.frame, scale);
-      break;
-    case PreparedItem::CheckBox:
-      drawCheck(p, r, it.flags & 1, s, scale);
-      break;
-    }
+    const QImage *image = it.kind == PreparedItem::Image && it.textOffset < quint32(report.images.size())
+                              ? &report.images.at(int(it.textOffset))
+                              : nullptr;
+    paintItem(p, it, report.styles.at(it.style), page.itemText(it), image, r, scale,
+              highlight.contains(i));
   }
   p.restore();
 }

@@ -102,6 +102,11 @@ double richTextHeight(const QString &html, const ItemStyle &style, double widthM
 void paintPage(QPainter &painter, const PreparedReport &report, int page, const QRectF &target,
                const QList<int> &highlight = {});
 
+// Draws one item into r (painter units); `scale` is painter units per mm.
+void paintItem(QPainter &painter, const PreparedItem &item, const ItemStyle &style,
+               const QString &text, const QImage *image, const QRectF &r, double scale,
+               bool highlighted = false);
+
 // Inner spacing of a text item: the text stands this far inside its frame.
 inline constexpr double kTextPaddingX = 0.6;
 inline constexpr double kTextPaddingY = 0.3;

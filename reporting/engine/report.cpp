@@ -1,13 +1,19 @@
 #include "reporting/engine/report.h"
 
+#include "reporting/engine/designer.h"
 #include "reporting/engine/export.h"
+#include "reporting/engine/preview.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QCoreApplication>
 
 namespace report {
 
@@ -18,7 +24,42 @@ MessageHandler &messageHandler() {
   return handler;
 }
 
+FileDialogHandler &fileDialogHandler() {
+  static FileDialogHandler handler;
+  return handler;
+}
+
+QuestionHandler &questionHandler() {
+  static QuestionHandler handler;
+  return handler;
+}
+
 } // namespace
+
+void setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+
+int askQuestion(QWidget *parent, const QString &text) {
+  if (questionHandler())
+    return questionHandler()(parent, text);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), text, QMessageBox::NoButton, parent);
+  QPushButton *yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+  QPushButton *no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+  box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  box.exec();
+  return box.clickedButton() == yes ? 1 : box.clickedButton() == no ? 0 : -1;
+}
+
+void setFileDialogHandler(FileDialogHandler handler) { fileDialogHandler() = std::move(handler); }
+
+QString askFileName(QWidget *parent, const FileRequest &request) {
+  if (fileDialogHandler())
+    return fileDialogHandler()(parent, request);
+  if (request.save)
+    return QFileDialog::getSaveFileName(parent, request.caption, request.suggestedName,
+                                        request.filter);
+  return QFileDialog::getOpenFileName(parent, request.caption, request.suggestedName,
+                                      request.filter);
+}
 
 void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
 
@@ -137,6 +178,50 @@ bool Report::prepare(const std::function<bool(int)> &progress) {
   Renderer renderer(m_template, in);
   m_prepared = renderer.run();
   return !renderer.cancelled();
+}
+
+void Report::preview(QWidget *parent) {
+  // Long reports show their progress and can be stopped.
+  QProgressDialog progress(QStringLiteral("Rapor hazırlanıyor…"), QStringLiteral("İptal"), 0, 0, parent);
+  progress.setWindowTitle(QStringLiteral("Önizleme"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  const bool complete = prepare([&](int pages) {
+    progress.setLabelText(QStringLiteral("Rapor hazırlanıyor… %1. sayfa").arg(pages + 1));
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+  });
+  progress.close();
+  if (!complete)
+    return;
+  PreviewWindow window(parent);
+  window.setReport(m_prepared);
+  if (!m_template.pages.isEmpty())
+    window.setReprepare(
+        [this](const PageSpec &settings, PreparedReport &out) {
+          Template t = m_template;
+          for (PageSpec &p : t.pages) {
+            p.paper = settings.paper;
+            p.landscape = settings.landscape;
+            p.width = settings.width;
+            p.height = settings.height;
+            p.leftMargin = settings.leftMargin;
+            p.topMargin = settings.topMargin;
+            p.rightMargin = settings.rightMargin;
+            p.bottomMargin = settings.bottomMargin;
+          }
+          Renderer renderer(t, renderInput());
+          out = renderer.run();
+          return !renderer.cancelled();
+        },
+        m_template.pages.first());
+  window.exec();
+}
+
+bool Report::design(QWidget *parent) {
+  Designer designer(this, parent);
+  designer.exec();
+  return designer.wasSaved();
 }
 
 bool Report::print(QPrinter *printer) {

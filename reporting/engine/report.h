@@ -31,6 +31,23 @@ using MessageHandler =
 void setMessageHandler(MessageHandler handler);
 void showMessage(QWidget *parent, const QString &caption, const QString &text);
 
+// Yes/No/Cancel questions (caption "Onay"): 1 = "Evet", 0 = "Hayır", -1 = "İptal".
+using QuestionHandler = std::function<int(QWidget *parent, const QString &text)>;
+void setQuestionHandler(QuestionHandler handler);
+int askQuestion(QWidget *parent, const QString &text);
+
+// The file dialogs of the preview and the designer ("Dışa Aktar", "Aç",
+// "Resim Yükle"). The answer is the chosen path, empty when cancelled.
+struct FileRequest {
+  QString caption;
+  QString filter; // "PDF Dosyası (*.pdf)"
+  QString suggestedName;
+  bool save = true;
+};
+using FileDialogHandler = std::function<QString(QWidget *parent, const FileRequest &request)>;
+void setFileDialogHandler(FileDialogHandler handler);
+QString askFileName(QWidget *parent, const FileRequest &request);
+
 class Report {
 public:
   Report();

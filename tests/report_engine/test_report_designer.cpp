@@ -1,0 +1,183 @@
+#include "reporting/engine/designer.h"
+#include "reporting/engine/preview.h"
+#include "reporting/engine/report.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace report;
+
+namespace {
+
+QString sourceDir() {
+  const QString env = qEnvironmentVariable("YUVA_SOURCE_DIR");
+  return env.isEmpty() ? QStringLiteral(YUVA_SOURCE_DIR_DEFAULT) : env;
+}
+
+std::shared_ptr<MemoryDataSource> students(int n) {
+  auto s = std::make_shared<MemoryDataSource>(
+      QStringLiteral("rpOgrencirapor"),
+      QStringList{QStringLiteral("SINIFADIX"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                  QStringLiteral("DOGUMTARIHI"), QStringLiteral("AYLIKUCRET")});
+  for (int i = 0; i < n; ++i)
+    s->appendRow({i < n / 2 ? QStringLiteral("Ayıcıklar") : QStringLiteral("Kelebekler"),
+                  QStringLiteral("Öğrenci%1").arg(i), QStringLiteral("Şahin"), QDate(2020, 1, 1), 1500.0});
+  return s;
+}
+
+QStringList texts(const PreparedReport &r) {
+  QStringList l;
+  for (const PreparedPage &p : r.pages)
+    for (const PreparedItem &it : p.items)
+      if (it.kind == PreparedItem::Text)
+        l << p.itemText(it);
+  return l;
+}
+
+} // namespace
+
+class TestReportDesigner : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_dir;
+  QString m_file;
+  QStringList m_messages;
+
+private slots:
+  void init() {
+    m_file = m_dir.filePath(QStringLiteral("ogrencilistesi.fr3"));
+    QFile::remove(m_file);
+    QVERIFY(QFile::copy(sourceDir() + QStringLiteral("/taslak/ornek_liste.fr3"), m_file));
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+    m_messages.clear();
+    setMessageHandler([this](QWidget *, const QString &caption, const QString &text) {
+      m_messages << caption + QStringLiteral(": ") + text;
+    });
+    setQuestionHandler([](QWidget *, const QString &) { return 0; });
+  }
+
+  void addMoveUndoSaveAndPreviewTheSavedLayout() {
+    Report r;
+    QVERIFY(r.load(m_file));
+    r.addDataSource(students(10));
+    Designer d(&r);
+    d.show();
+    const QString name = d.addObject(ObjectKind::Text, QStringLiteral("ReportTitle1"), QPointF(5, 2),
+                                     QStringLiteral("Kayıt sayısı: [COUNT(MasterData1)]"));
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(d.selectedObjects(), QStringList(name));
+    QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(5, 2));
+
+    // The keyboard moves the selection a millimetre at a time.
+    d.canvas()->setFocus();
+    QTest::keyClick(d.canvas(), Qt::Key_Right);
+    QTest::keyClick(d.canvas(), Qt::Key_Down);
+    QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(6, 3));
+    d.moveObjects({name}, QPointF(20, 0));
+    QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(26, 3));
+    d.undoStack()->undo();
+    QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(6, 3));
+    d.undoStack()->undo();
+    d.undoStack()->undo();
+    d.undoStack()->undo();
+    QVERIFY(!d.model().findObject(name)); // back to the file as it was
+    QVERIFY(!d.isModified());
+    d.undoStack()->redo();
+    d.undoStack()->redo();
+    QVERIFY(d.isModified());
+    QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(6, 2));
+
+    QVERIFY(d.save());
+    QVERIFY(!d.isModified());
+    QVERIFY(m_messages.isEmpty());
+
+    // The next run reads the saved file.
+    Report again;
+    QVERIFY(again.load(m_file));
+    QCOMPARE(again.layout().findObject(name)->rect.topLeft(), QPointF(6, 2));
+    again.addDataSource(students(10));
+    QVERIFY(again.prepare());
+    QVERIFY(texts(again.prepared()).contains(QStringLiteral("Kayıt sayısı: 10")));
+    // and the designer's own preview uses the same layout and data
+    QVERIFY(texts(d.prepareCurrent()).contains(QStringLiteral("Kayıt sayısı: 10")));
+  }
+
+  void objectsMoveBetweenBandsAndBandsAreAdded() {
+    Report r;
+    QVERIFY(r.load(m_file));
+    Designer d(&r);
+    d.placeObjects({{QStringLiteral("Tarih"), QStringLiteral("ReportTitle1"), QPointF(100, 40)}});
+    const Band *title = nullptr;
+    for (const Band &b : d.model().pages.first().bands)
+      if (b.name == u"ReportTitle1")
+        title = &b;
+    QVERIFY(title);
+    QCOMPARE(title->objects.last().name, QStringLiteral("Tarih"));
+    QCOMPARE(title->height, 45.0); // grew to hold it
+    const QString band = d.addBand(BandType::Footer);
+    // a data footer goes after the group footer, before the summary
+    QStringList order;
+    for (const Band &b : d.model().pages.first().bands)
+      order << b.name;
+    QCOMPARE(order.indexOf(band), order.indexOf(QStringLiteral("GroupFooter1")) + 1);
+    d.removeBand(band);
+    d.removeObjects({QStringLiteral("Baslik")});
+    QVERIFY(!d.model().findObject(QStringLiteral("Baslik")));
+    d.undoStack()->undo();
+    QVERIFY(d.model().findObject(QStringLiteral("Baslik")));
+  }
+
+  void readOnlyFileShowsTheMessageAndKeepsTheDesignerOpen() {
+    Report r;
+    QVERIFY(r.load(m_file));
+    const QByteArray before = [&] {
+      QFile f(m_file);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadUser);
+    Designer d(&r);
+    d.show();
+    d.addObject(ObjectKind::Line, QStringLiteral("ReportTitle1"), QPointF(0, 15));
+    QVERIFY(!d.save());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Uyarı: ")), qPrintable(m_messages.first()));
+    QVERIFY(m_messages.first().contains(QStringLiteral("salt okunur")));
+    QVERIFY(d.isVisible());
+    QVERIFY(d.isModified());
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    // Closing with unsaved changes asks first; "Hayır" closes without saving.
+    d.reject();
+    QVERIFY(!d.isVisible());
+  }
+
+  void previewNavigatesAndFinds() {
+    Report r;
+    QVERIFY(r.load(m_file));
+    r.addDataSource(students(120));
+    QVERIFY(r.prepare());
+    PreviewWindow w;
+    w.setReport(r.prepared());
+    w.show();
+    const int pages = r.prepared().pageCount();
+    QVERIFY(pages >= 3);
+    QCOMPARE(w.pageText(), QStringLiteral("Sayfa 1 / %1").arg(pages));
+    w.view()->goToPage(pages - 1);
+    QCOMPARE(w.pageText(), QStringLiteral("Sayfa %1 / %1").arg(pages));
+    QVERIFY(w.findNext(QStringLiteral("öğrenci119")));
+    QCOMPARE(w.currentPage(), pages - 1);
+    QVERIFY(w.findNext(QStringLiteral("Sınıf: Ayıcıklar")));
+    QCOMPARE(w.currentPage(), 0);
+    QVERIFY(!w.findNext(QStringLiteral("bulunmayan metin")));
+    w.view()->setZoomMode(PageView::ZoomMode::Percent, 200);
+    QCOMPARE(qRound(w.view()->zoomPercent()), 200);
+  }
+};
+
+QTEST_MAIN(TestReportDesigner)
+#include "test_report_designer.moc"
