@@ -729,7 +729,8 @@ void Designer::buildUi() {
   m_propertyHost = new QScrollArea(split);
   auto *scroll = static_cast<QScrollArea *>(m_propertyHost);
   scroll->setWidgetResizable(true);
-  scroll->setMinimumWidth(300);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(340);
   auto *holder = new QWidget;
   m_propertyLayout = new QVBoxLayout(holder);
   m_propertyLayout->setContentsMargins(6, 6, 6, 6);
@@ -739,7 +740,7 @@ void Designer::buildUi() {
   split->addWidget(center);
   split->addWidget(m_propertyHost);
   split->setStretchFactor(1, 1);
-  split->setSizes({230, 720, 320});
+  split->setSizes({220, 760, 360});
   layout->addWidget(split, 1);
   m_status = new QLabel(this);
   m_status->setContentsMargins(8, 3, 8, 3);
@@ -1279,7 +1280,7 @@ public:
     auto *row = new QWidget;
     auto *l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
-    auto *b = new QPushButton(value.isValid() ? value.name() : QStringLiteral("Yok"));
+    auto *b = new QPushButton(value.isValid() ? value.name() : QStringLiteral("Renk Seç…"));
     b->setAccessibleName(label);
     if (value.isValid())
       b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2}")
@@ -1365,6 +1366,8 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     auto *fl = new QHBoxLayout(fontRow);
     fl->setContentsMargins(0, 0, 0, 0);
     auto *family = new QFontComboBox;
+    family->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    family->setMinimumContentsLength(8);
     family->setCurrentFont(QFont(o.font.family));
     family->setAccessibleName(QStringLiteral("Yazı Tipi"));
     auto *size = new QDoubleSpinBox;

@@ -275,9 +275,11 @@ void PreviewWindow::buildUi() {
 
   add(QStringLiteral("İlk"), QStyle::SP_MediaSkipBackward, [this] { m_view->goToPage(0); })
       ->setToolTip(QStringLiteral("İlk Sayfa"));
+  bar->actions().last()->setProperty("iconOnly", true);
   add(QStringLiteral("Önceki"), QStyle::SP_MediaSeekBackward,
       [this] { m_view->goToPage(m_view->currentPage() - 1); })
       ->setToolTip(QStringLiteral("Önceki Sayfa"));
+  bar->actions().last()->setProperty("iconOnly", true);
   m_pageSpin = new QSpinBox(bar);
   m_pageSpin->setMinimum(1);
   m_pageSpin->setAccessibleName(QStringLiteral("Sayfa No"));
@@ -290,9 +292,11 @@ void PreviewWindow::buildUi() {
   add(QStringLiteral("Sonraki"), QStyle::SP_MediaSeekForward,
       [this] { m_view->goToPage(m_view->currentPage() + 1); })
       ->setToolTip(QStringLiteral("Sonraki Sayfa"));
+  bar->actions().last()->setProperty("iconOnly", true);
   add(QStringLiteral("Son"), QStyle::SP_MediaSkipForward,
       [this] { m_view->goToPage(m_report.pageCount() - 1); })
       ->setToolTip(QStringLiteral("Son Sayfa"));
+  bar->actions().last()->setProperty("iconOnly", true);
   bar->addSeparator();
 
   m_zoom = new QComboBox(bar);
@@ -306,10 +310,12 @@ void PreviewWindow::buildUi() {
       [this] { m_view->setZoomMode(PageView::ZoomMode::Percent, m_view->zoomPercent() * 1.25); },
       QKeySequence(Qt::CTRL | Qt::Key_Plus))
       ->setText(QStringLiteral("+"));
+  bar->actions().last()->setProperty("iconOnly", true);
   add(QStringLiteral("Uzaklaştır"), QStyle::SP_ArrowDown,
       [this] { m_view->setZoomMode(PageView::ZoomMode::Percent, m_view->zoomPercent() / 1.25); },
       QKeySequence(Qt::CTRL | Qt::Key_Minus))
       ->setText(QStringLiteral("−"));
+  bar->actions().last()->setProperty("iconOnly", true);
   bar->addSeparator();
 
   m_find = new QLineEdit(bar);
@@ -331,6 +337,14 @@ void PreviewWindow::buildUi() {
   bar->addSeparator();
   add(QStringLiteral("Kapat"), QStyle::SP_DialogCloseButton, &QDialog::accept);
 
+  // Page and zoom steps show their icons only; their names are in the tooltips.
+  for (QAction *a : bar->actions())
+    if (a->property("iconOnly").toBool())
+      if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a))) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setAccessibleName(a->toolTip());
+      }
+
   auto *split = new QSplitter(this);
   m_outline = new QTreeWidget(split);
   m_outline->setHeaderLabel(QStringLiteral("Anahat"));
@@ -344,7 +358,7 @@ void PreviewWindow::buildUi() {
   split->addWidget(m_outline);
   split->addWidget(m_view);
   split->setStretchFactor(1, 1);
-  split->setSizes({220, 780});
+  split->setSizes({180, 820});
   layout->addWidget(split, 1);
 
   auto *status = new QWidget(this);
