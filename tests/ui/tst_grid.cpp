@@ -1,0 +1,272 @@
+#include "data/fb/dataset.h"
+#include "data/money.h"
+#include "ui/grid.h"
+#include "ui/msg.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest>
+
+using ui::ColumnFormat;
+using ui::Grid;
+using ui::GridColumn;
+using ui::Summary;
+
+namespace {
+
+QVariant tl(qint64 cents) { return QVariant::fromValue(Money::fromCents(cents)); }
+
+// Seven children of three classes, in the order a query returned them.
+struct Fixture {
+  fb::MemoryDataset rows{{"ID", "ADI", "SINIF", "TARIH", "TUTAR", "AKTIF", "IPTAL"}};
+  Grid grid;
+  Fixture() {
+    rows.appendRow({1, "Zeynep", "Lale", QDate(2024, 1, 2), tl(1000), 1, 0});
+    rows.appendRow({2, "İpek", "Papatya", QDate(2023, 2, 1), tl(900), 2, 0});
+    rows.appendRow({3, "Cem", "Lale", QDate(2024, 3, 5), tl(10), 1, 1});
+    rows.appendRow({4, "Çağla", "Gül", QDate(2022, 12, 31), tl(20), {}, 0});
+    rows.appendRow({5, "Ilgın", "Papatya", {}, {}, 1, 0});
+    rows.appendRow({6, "Oya", "Lale", QDate(2024, 1, 1), tl(5), 2, 0});
+    rows.appendRow({7, "Ömer", "Gül", QDate(2021, 6, 6), tl(65), 1, 0});
+    grid.setColumns({
+        {"Adı", "ADI", ColumnFormat::Text, {.summary = Summary::Count, .summaryCaption = "Öğrenci Sayısı: "}},
+        {"Sınıfı", "SINIF"},
+        {"Tarih", "TARIH", ColumnFormat::Date},
+        {"Tutar", "TUTAR", ColumnFormat::Money, {.summary = Summary::Sum}},
+        {"Aktif", "AKTIF", ColumnFormat::Flag, {.checked = 1, .unchecked = 2}},
+        {"No", "ID", ColumnFormat::Number, {.visible = false}},
+    });
+    grid.setDataset(&rows);
+  }
+  QStringList names() const {
+    QStringList out;
+    for (int r : grid.listedRows())
+      out << rows.value(r, "ADI").toString();
+    return out;
+  }
+  QStringList split(const char *s) const { return QString::fromUtf8(s).split(QLatin1Char(' ')); }
+};
+
+} // namespace
+
+class tst_Grid : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("YuvaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_ui_grid"));
+    QSettings().clear();
+  }
+  void cleanup() { ui::msg::endScript(); }
+
+  void showsFormattedCells() {
+    Fixture f;
+    QCOMPARE(f.grid.cellText(0, "TARIH"), QStringLiteral("02.01.2024"));
+    QCOMPARE(f.grid.cellText(0, "TUTAR"), QStringLiteral("10,00 TL"));
+    QCOMPARE(f.grid.cellText(0, "AKTIF"), QStringLiteral("Evet"));
+    QCOMPARE(f.grid.cellText(1, "AKTIF"), QStringLiteral("Hayır"));
+    QCOMPARE(f.grid.cellText(3, "AKTIF"), QStringLiteral("Hayır")); // empty shows unticked
+    QCOMPARE(f.grid.cellText(4, "TARIH"), QString());
+    QCOMPARE(f.grid.visibleFields(), QStringList({"ADI", "SINIF", "TARIH", "TUTAR", "AKTIF"}));
+    QCOMPARE(f.grid.view()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı"));
+  }
+
+  void sorting_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Turkish alphabet") << "ADI" << int(Qt::AscendingOrder)
+                                      << "Cem Çağla Ilgın İpek Oya Ömer Zeynep";
+    QTest::newRow("descending") << "ADI" << int(Qt::DescendingOrder)
+                                << "Zeynep Ömer Oya İpek Ilgın Çağla Cem";
+    QTest::newRow("dates by date, empty first")
+        << "TARIH" << int(Qt::AscendingOrder) << "Ilgın Ömer Çağla İpek Oya Zeynep Cem";
+    QTest::newRow("money by amount") << "TUTAR" << int(Qt::AscendingOrder)
+                                     << "Ilgın Oya Cem Çağla Ömer İpek Zeynep";
+  }
+  void sorting() {
+    QFETCH(QString, field);
+    QFETCH(int, order);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.grid.sortBy(field, Qt::SortOrder(order));
+    QCOMPARE(f.names().join(QLatin1Char(' ')), expected);
+    f.grid.clearSort();
+    QCOMPARE(f.names().join(QLatin1Char(' ')), QStringLiteral("Zeynep İpek Cem Çağla Ilgın Oya Ömer"));
+  }
+
+  void headerClickSortsAndTogglesOrder() {
+    Fixture f;
+    auto *header = f.grid.view()->horizontalHeader();
+    Q_EMIT header->sectionClicked(0);
+    QCOMPARE(f.names().first(), QStringLiteral("Cem"));
+    Q_EMIT header->sectionClicked(0);
+    QCOMPARE(f.names().first(), QStringLiteral("Zeynep"));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  }
+
+  void filterRow_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // Turkish case rules: "i" pairs with "İ", "ı" with "I".
+    QTest::newRow("i finds İ") << "ADI" << "ip" << "İpek";
+    QTest::newRow("I finds ı") << "ADI" << "IL" << "Ilgın";
+    QTest::newRow("ı is not i") << "ADI" << "ı" << "Ilgın";
+    QTest::newRow("upper Ç") << "ADI" << "ÇA" << "Çağla";
+    QTest::newRow("part of a date") << "TARIH" << ".2024" << "Zeynep Cem Oya";
+    QTest::newRow("ticked flags") << "AKTIF" << "1" << "Zeynep Cem Ilgın Ömer";
+    QTest::newRow("unticked flags") << "AKTIF" << "0" << "İpek Çağla Oya";
+    QTest::newRow("nothing") << "ADI" << "xyz" << "";
+  }
+  void filterRow() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.grid.setColumnFilter(field, text);
+    QCOMPARE(f.names().join(QLatin1Char(' ')), expected);
+    f.grid.clearFilters();
+    QCOMPARE(f.grid.rowCount(), 7);
+  }
+
+  void footerCountsAndSumsListedRows() {
+    Fixture f;
+    QCOMPARE(f.grid.footerText("ADI"), QStringLiteral("Öğrenci Sayısı: 7"));
+    QCOMPARE(f.grid.moneySum("TUTAR").cents(), qint64(2000));
+    QCOMPARE(f.grid.footerText("TUTAR"), QStringLiteral("20,00 TL"));
+    f.grid.setColumnFilter("SINIF", "lale");
+    QCOMPARE(f.grid.footerText("ADI"), QStringLiteral("Öğrenci Sayısı: 3"));
+    QCOMPARE(f.grid.footerText("TUTAR"), QStringLiteral("10,15 TL"));
+    // Follows edits and new rows.
+    f.rows.setCurrentRow(0);
+    f.rows.setValue("TUTAR", tl(1));
+    QCOMPARE(f.grid.footerText("TUTAR"), QStringLiteral("0,16 TL"));
+    f.rows.appendRow({8, "Ali", "Lale", {}, tl(4), 1, 0});
+    QCOMPARE(f.grid.footerText("ADI"), QStringLiteral("Öğrenci Sayısı: 4"));
+    QCOMPARE(f.grid.footerText("TUTAR"), QStringLiteral("0,20 TL"));
+    QCOMPARE(f.grid.footerText("SINIF"), QString());
+  }
+
+  void grouping() {
+    Fixture f;
+    f.grid.sortBy("ADI");
+    f.grid.setGroupField("SINIF");
+    QCOMPARE(f.grid.groupCount(), 3);
+    QStringList shown;
+    for (const auto &r : f.grid.shownRows())
+      shown << (r.groupHeader ? r.groupCaption : f.rows.value(r.row, "ADI").toString());
+    QCOMPARE(shown, QStringList({"Sınıfı: Gül (2)", "Çağla", "Ömer", "Sınıfı: Lale (3)", "Cem",
+                                 "Oya", "Zeynep", "Sınıfı: Papatya (2)", "Ilgın", "İpek"}));
+    QCOMPARE(f.grid.view()->model()->rowCount(), 10);
+    f.grid.setGroupExpanded(1, false);
+    QCOMPARE(f.grid.view()->model()->rowCount(), 7);
+    QCOMPARE(f.grid.listedRows().size(), 7); // an export still sees every row
+    // A filter narrows the groups.
+    f.grid.setColumnFilter("ADI", "a");
+    QCOMPARE(f.grid.groupCount(), 2);
+    QCOMPARE(f.names(), QStringList({"Çağla", "Oya"}));
+    f.grid.setGroupField(QString());
+    QCOMPARE(f.grid.view()->model()->rowCount(), 2);
+  }
+
+  // The grid's current row and the dataset's stay the same, also when sorted
+  // and grouped.
+  void currentRowBothWays() {
+    Fixture f;
+    f.grid.sortBy("ADI");
+    f.grid.setGroupField("SINIF");
+    QTableView *view = f.grid.view();
+    f.rows.setCurrentRow(6); // Ömer
+    QCOMPARE(view->currentIndex().row(), 2);
+    view->setCurrentIndex(view->model()->index(8, 0)); // Ilgın
+    QCOMPARE(f.rows.currentRow(), 4);
+    view->setCurrentIndex(view->model()->index(3, 0)); // a group caption row
+    QCOMPARE(f.rows.currentRow(), 4);
+  }
+
+  void layoutStoredUnderItsName() {
+    {
+      Fixture f;
+      f.grid.setStorageName("frmTest");
+      f.grid.setColumnVisible("TARIH", false);
+      f.grid.setColumnVisible("ID", true);
+      f.grid.setColumnWidth("ADI", 211);
+      f.grid.view()->horizontalHeader()->moveSection(3, 0); // "Tutar" first
+      f.grid.saveLayout();
+    }
+    Fixture f;
+    f.grid.setStorageName("frmTest");
+    f.grid.restoreLayout();
+    QCOMPARE(f.grid.visibleFields(), QStringList({"TUTAR", "ADI", "SINIF", "AKTIF", "ID"}));
+    QCOMPARE(f.grid.columnWidth("ADI"), 211);
+    // Another screen's name keeps its own layout.
+    Fixture other;
+    other.grid.setStorageName("frmBaska");
+    other.grid.restoreLayout();
+    QVERIFY(other.grid.isColumnVisible("TARIH"));
+  }
+
+  void inPlaceEditing() {
+    Fixture f;
+    QAbstractItemModel *m = f.grid.view()->model();
+    QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable)); // read-only by default
+    QVERIFY(!m->setData(m->index(0, 0), "x"));
+    f.grid.setReadOnly(false);
+    QVERIFY(m->setData(m->index(2, 0), QStringLiteral("Can")));
+    QCOMPARE(f.rows.currentRow(), 2);
+    QCOMPARE(f.rows.value("ADI"), QVariant(QStringLiteral("Can")));
+    QVERIFY(m->setData(m->index(2, 4), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(f.rows.value("AKTIF"), QVariant(2));
+    QVERIFY(m->setData(m->index(3, 4), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(f.rows.value(3, "AKTIF"), QVariant(1));
+  }
+
+  void appendFromTheLastRow() {
+    Fixture f;
+    f.grid.setReadOnly(false);
+    f.grid.setAllowAppend(true);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QTableView *view = f.grid.view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(6, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(f.rows.rowCount(), 8);
+    QCOMPARE(f.rows.currentRow(), 7);
+    QVERIFY(f.rows.state() == fb::AbstractDataset::State::Insert);
+    QCOMPARE(view->currentIndex().row(), 7);
+  }
+
+  void rowStyleAndDoubleClick() {
+    Fixture f;
+    f.grid.setRowStyle([](const fb::AbstractDataset &ds, int row) {
+      ui::RowStyle s;
+      s.strikeOut = ds.value(row, "IPTAL").toInt() == 1;
+      s.foreground = s.strikeOut ? QColor(Qt::red) : QColor();
+      return s;
+    });
+    QAbstractItemModel *m = f.grid.view()->model();
+    QVERIFY(m->index(2, 0).data(Qt::FontRole).value<QFont>().strikeOut());
+    QCOMPARE(m->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!m->index(1, 0).data(Qt::FontRole).isValid());
+
+    f.grid.resize(600, 300);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.sortBy("ADI");
+    QSignalSpy spy(&f.grid, &Grid::rowDoubleClicked);
+    QTableView *view = f.grid.view();
+    const QRect cell = view->visualRect(view->model()->index(1, 1)); // Çağla
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 3);
+  }
+};
+
+QTEST_MAIN(tst_Grid)
+#include "tst_grid.moc"
