@@ -74,7 +74,7 @@ void Connection::open(const QString &location, const QString &user, const QStrin
 }
 
 void Connection::createDatabase(const QString &location, const QString &user,
-                                const QString &password) {
+                                const QString &password, bool forcedWrites) {
   QString u = user, p = password;
   credentials(u, p);
   // A local file is never overwritten; the server refuses an existing file itself.
@@ -86,6 +86,8 @@ void Connection::createDatabase(const QString &location, const QString &user,
     dpb = makeDpb(st, u, p);
     dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1254");
     dpb->insertInt(&st, isc_dpb_page_size, 16384);
+    if (!forcedWrites)
+      dpb->insertInt(&st, isc_dpb_force_write, 0);
     const QByteArray path = location.toUtf8();
     IAttachment *att = detail::provider()->createDatabase(
         &st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));

@@ -28,9 +28,11 @@ public:
   // from the environment, or none at all (embedded).
   void open(const QString &location, const QString &user = {}, const QString &password = {});
   // CREATE DATABASE ... DEFAULT CHARACTER SET WIN1254 PAGE_SIZE 16384.
-  // Throws Error when the file exists or cannot be made.
+  // Throws Error when the file exists or cannot be made. Without forced
+  // writes the database is faster and not safe against a power cut: only for
+  // throwaway databases (tests, measurements).
   static void createDatabase(const QString &location, const QString &user = {},
-                             const QString &password = {});
+                             const QString &password = {}, bool forcedWrites = true);
   void close();
   bool isOpen() const;
 

@@ -104,6 +104,7 @@ private Q_SLOTS:
   void scriptRunnerErrorNamesLineAndStops();
 
   void backupRestores();
+  void programSchemaApplies();
 };
 
 void TestFb::valuesRoundTrip_data() {
@@ -613,6 +614,20 @@ void TestFb::backupRestores() {
   QVERIFY_THROWS_EXCEPTION(
       fb::Error, fb::BackupService(broken, {}, {}).backup(dir + QStringLiteral("/x.fbk"), {}));
   QVERIFY(!QFile::exists(dir + QStringLiteral("/x.fbk")));
+}
+
+// The program's own schema builds through the script runner, in file order.
+void TestFb::programSchemaApplies() {
+  QElapsedTimer timer;
+  timer.start();
+  TestDatabase db;
+  qInfo("program schema: %lld ms", timer.elapsed());
+  QVERIFY(db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0"))
+              .toInt() > 20);
+  QCOMPARE(db.scalar(QStringLiteral("select RDB$CHARACTER_SET_NAME from RDB$DATABASE"))
+               .toString()
+               .trimmed(),
+           QStringLiteral("WIN1254"));
 }
 
 QTEST_GUILESS_MAIN(TestFb)

@@ -41,7 +41,8 @@ QString templateFor(const QString &script) {
   if (!t.dir.isValid())
     qFatal("TestDatabase: temporary folder cannot be made");
   const QString file = t.dir.filePath(QStringLiteral("template-%1.fdb").arg(t.files.size()));
-  fb::Connection::createDatabase(file);
+  // Without forced writes: building the schema takes seconds, not minutes.
+  fb::Connection::createDatabase(file, {}, {}, false);
   {
     fb::Connection c;
     c.open(file);
@@ -74,7 +75,7 @@ TestDatabase::TestDatabase(const QString &schemaScript) {
       QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                         QFile::WriteGroup);
     } else {
-      fb::Connection::createDatabase(m_location);
+      fb::Connection::createDatabase(m_location, {}, {}, false);
       fb::Connection c;
       c.open(m_location);
       fb::Transaction tr(c);
