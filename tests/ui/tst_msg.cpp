@@ -1,5 +1,6 @@
 #include "data/fb/error.h"
 #include "ui/dialogs.h"
+#include "ui/guard.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -105,6 +106,25 @@ private Q_SLOTS:
     QCOMPARE(asked[0].suggested, QString());
     QCOMPARE(asked[1].suggested, QStringLiteral("/tmp/liste.xls"));
     QCOMPARE(dlg.lastFileName(), QStringLiteral("/tmp/liste.xls"));
+  }
+
+  // A failing command shows its own message and reports failure; nothing is
+  // shown for one that runs through.
+  void guardShowsFailures() {
+    ui::msg::script();
+    int ran = 0;
+    QVERIFY(ui::guard(nullptr, [&] { ++ran; }));
+    QVERIFY(!ui::guard(nullptr, [] {
+      throw fb::Error(QStringLiteral("violation of FOREIGN KEY constraint \"FK_EGITIMLER_SINIF\""));
+    }));
+    QVERIFY(!ui::guard(nullptr, [] { throw std::runtime_error("Dosya yazılamadı: Erişim engellendi"); }));
+    QCOMPARE(ran, 1);
+    const auto shown = ui::msg::shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].caption, QStringLiteral("Hata"));
+    QCOMPARE(shown[0].text,
+             QStringLiteral("violation of FOREIGN KEY constraint \"FK_EGITIMLER_SINIF\""));
+    QCOMPARE(shown[1].text, QStringLiteral("Dosya yazılamadı: Erişim engellendi"));
   }
 
   void pipeFilters() {
