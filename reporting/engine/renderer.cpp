@@ -688,7 +688,10 @@ private:
     double total = 0;
     for (const Instance &i : buffer)
       total += i.height;
-    if (m_cursor + total > m_limit + kEpsilon && m_cursor > m_bodyTop + kEpsilon)
+    // What does not fit here but fits on a fresh page moves there whole; what
+    // is taller than a page runs on from here.
+    if (m_cursor + total > m_limit + kEpsilon && m_cursor > m_bodyTop + kEpsilon &&
+        total <= m_limit - m_bodyTop + kEpsilon)
       newPage();
     for (Instance &i : buffer)
       place(std::move(i));

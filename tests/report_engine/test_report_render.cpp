@@ -6,7 +6,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -220,6 +224,74 @@ private slots:
     const QString text = pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("ÖĞRENCİ BİLGİ FORMU")));
     QVERIFY(text.contains(QStringLiteral("Çiğdem YILDIZ")));
+  }
+
+  void itemModelRowsAndBlobPicturesPrint() {
+    // A screen hands its dataset as an item model; the logo is a blob column.
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("SUBE"), QStringLiteral("LOGO")});
+    model.setData(model.index(0, 0), QStringLiteral("Merkez"));
+    model.setData(model.index(1, 0), QStringLiteral("Çamlıca Şubesi"));
+    model.setData(model.index(1, 1), png);
+    auto source = std::make_shared<ModelDataSource>(QStringLiteral("kurum"), &model);
+    int screenRow = 1;
+    source->currentRowGetter = [&] { return screenRow; };
+    source->currentRowSetter = [&](int r) { screenRow = r; };
+    ReportObject pic;
+    pic.kind = ObjectKind::Picture;
+    pic.name = QStringLiteral("Logo");
+    pic.rect = QRectF(0, 0, 20, 20);
+    pic.text = QStringLiteral("kurum.\"LOGO\"");
+    Band title = band(BandType::ReportTitle, QStringLiteral("Baslik"), 25,
+                      {pic, text(QStringLiteral("Sube"), {25, 0, 100, 6}, QStringLiteral("[kurum.\"sube\"]"))});
+    Band list = band(BandType::MasterData, QStringLiteral("Liste"), 6,
+                     {text(QStringLiteral("Satir"), {0, 0, 100, 6}, QStringLiteral("[kurum.\"SUBE\"]"))});
+    list.dataSet = QStringLiteral("kurum");
+    Report r;
+    r.setTemplate(single({title, list}));
+    r.addDataSource(source);
+    QVERIFY(r.prepare());
+    QCOMPARE(allTexts(r.prepared()),
+             QStringList({"Çamlıca Şubesi", "Merkez", "Çamlıca Şubesi"}));
+    QCOMPARE(screenRow, 1); // the screen's row is given back
+    const PreparedPage &page = r.prepared().pages.first();
+    QCOMPARE(page.items.first().kind, quint8(PreparedItem::Image));
+    QCOMPARE(r.prepared().images.first().pixelColor(5, 5), QColor(Qt::red));
+  }
+
+  void printsPagesOfTheirOwnOrientation() {
+    Template t = single({band(BandType::ReportTitle, QStringLiteral("B"), 10,
+                              {text(QStringLiteral("X"), {0, 0, 100, 8}, QStringLiteral("Yatay sayfa"))})});
+    t.pages.first().setPaper(QStringLiteral("A4"), true);
+    PageSpec second = Template::blank().pages.first();
+    second.bands = {band(BandType::ReportTitle, QStringLiteral("C"), 10,
+                         {text(QStringLiteral("Y"), {0, 0, 100, 8}, QStringLiteral("Dikey sayfa"))})};
+    t.pages.append(second);
+    Report r;
+    r.setTemplate(t);
+    QVERIFY(r.prepare());
+    QCOMPARE(r.prepared().pageCount(), 2);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("baski.pdf")));
+    QString error;
+    QVERIFY2(printReport(r.prepared(), &printer, &error), qPrintable(error));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("2"),
+                                          dir.filePath(QStringLiteral("baski.pdf"))});
+    QVERIFY(info.waitForFinished());
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page +1 size: +84[12](\\.\\d+)? x 595"))), qPrintable(out));
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page +2 size: +595(\\.\\d+)? x 84[12]"))), qPrintable(out));
+    const QString text = pdfText(dir.filePath(QStringLiteral("baski.pdf")));
+    QVERIFY(text.indexOf(QStringLiteral("Yatay sayfa")) < text.indexOf(QStringLiteral("Dikey sayfa")));
   }
 
   void detailRowsFollowTheirMaster() {
