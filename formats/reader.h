@@ -28,6 +28,9 @@ struct Sheet {
 // Reads every worksheet of an Excel 97-2003 (.xls) or Excel 2007 (.xlsx)
 // workbook; the format is told by the file's contents, not its name. Throws
 // formats::Error when the file cannot be opened or is not such a workbook.
+// (.xls files are read by FreeXL, which follows a shared string over at most
+// two records: a cell longer than about 4,000 characters comes back cut, and
+// the strings after it may not be read at all.)
 QList<Sheet> readWorkbook(const QString &path);
 // The first worksheet alone.
 Sheet readFirstSheet(const QString &path);
