@@ -195,6 +195,8 @@ struct Query::Private {
   IStatement *stmt = nullptr;
   IMessageMetadata *inMeta = nullptr, *outMeta = nullptr, *boundMeta = nullptr;
   std::vector<ParamSlot> boundShape;
+  std::vector<ParamSlot> serverShape;                 // the parameters as the server describes them
+  std::vector<std::pair<unsigned, unsigned>> boundAt; // offset and null offset in inBuf
   std::vector<unsigned char> inBuf, outBuf;
   IResultSet *cursor = nullptr;
   QList<Column> columns;
@@ -229,6 +231,8 @@ struct Query::Private {
         *m = nullptr;
       }
     boundShape.clear();
+    serverShape.clear();
+    boundAt.clear();
     if (stmt) {
       try {
         stmt->free(st.get());
@@ -257,6 +261,16 @@ struct Query::Private {
       hasCursor = stmt->getFlags(st.get()) & IStatement::FLAG_HAS_CURSOR;
       inMeta = stmt->getInputMetadata(st.get());
       outMeta = stmt->getOutputMetadata(st.get());
+      const unsigned params = inMeta->getCount(st.get());
+      serverShape.resize(params);
+      for (unsigned i = 0; i < params; ++i) {
+        ParamSlot &p = serverShape[i];
+        p.type = inMeta->getType(st.get(), i) & ~1u;
+        p.subType = inMeta->getSubType(st.get(), i);
+        p.scale = inMeta->getScale(st.get(), i);
+        p.length = inMeta->getLength(st.get(), i);
+        p.charSet = inMeta->getCharSet(st.get(), i);
+      }
       const unsigned count = outMeta->getCount(st.get());
       outBuf.assign(outMeta->getMessageLength(st.get()), 0);
       columns.reserve(count);
@@ -286,13 +300,8 @@ struct Query::Private {
   }
 
   ParamSlot slotFor(unsigned i, const QString &name, const QVariant &v) {
-    ParamSlot s;
-    const unsigned serverType = inMeta->getType(st.get(), i) & ~1u;
-    s.type = serverType;
-    s.subType = inMeta->getSubType(st.get(), i);
-    s.scale = inMeta->getScale(st.get(), i);
-    s.length = inMeta->getLength(st.get(), i);
-    s.charSet = inMeta->getCharSet(st.get(), i);
+    ParamSlot s = serverShape[i];
+    const unsigned serverType = s.type;
     if (!v.isValid() || v.isNull() || serverType == SQL_NULL) {
       s.null = !v.isValid() || v.isNull();
       return s;
@@ -427,7 +436,7 @@ struct Query::Private {
   // Builds the input message from the bound values. Throws before anything
   // reaches the server when a value cannot be sent.
   IMessageMetadata *bindInput() {
-    const unsigned count = inMeta->getCount(st.get());
+    const unsigned count = unsigned(serverShape.size());
     if (count == 0)
       return inMeta;
     std::vector<ParamSlot> shape;
@@ -461,12 +470,15 @@ struct Query::Private {
       }
       boundShape = shape;
       inBuf.assign(boundMeta->getMessageLength(st.get()), 0);
+      boundAt.resize(count);
+      for (unsigned i = 0; i < count; ++i)
+        boundAt[i] = {boundMeta->getOffset(st.get(), i), boundMeta->getNullOffset(st.get(), i)};
     }
     for (unsigned i = 0; i < count; ++i) {
       const ParamSlot &s = shape[i];
-      unsigned char *at = inBuf.data() + boundMeta->getOffset(st.get(), i);
+      unsigned char *at = inBuf.data() + boundAt[i].first;
       const qint16 nullFlag = s.null ? -1 : 0;
-      std::memcpy(inBuf.data() + boundMeta->getNullOffset(st.get(), i), &nullFlag, 2);
+      std::memcpy(inBuf.data() + boundAt[i].second, &nullFlag, 2);
       if (s.null)
         continue;
       switch (s.type) {
