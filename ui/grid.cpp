@@ -438,9 +438,30 @@ void Grid::applyColumns() {
   for (int c = 0; c < m_columns.size(); ++c) {
     const GridColumn &col = m_columns[c];
     m_view->setColumnHidden(c, !col.options.visible);
+    // Without a width of its own a column fits its caption and a typical value.
+    const QFontMetrics fm = m_view->fontMetrics();
+    QString sample;
+    switch (col.format) {
+    case ColumnFormat::Date:
+      sample = QStringLiteral("00.00.0000");
+      break;
+    case ColumnFormat::DateTime:
+      sample = QStringLiteral("00.00.0000 00:00");
+      break;
+    case ColumnFormat::Time:
+      sample = QStringLiteral("00:00");
+      break;
+    case ColumnFormat::Money:
+      sample = QStringLiteral("000.000,00 TL");
+      break;
+    default:
+      break;
+    }
     const int width = col.options.width > 0
                           ? col.options.width
-                          : std::max(70, m_view->fontMetrics().horizontalAdvance(col.caption) + 28);
+                          : std::max({col.format == ColumnFormat::Flag ? 50 : 70,
+                                      fm.horizontalAdvance(col.caption) + 28,
+                                      fm.horizontalAdvance(sample) + 16});
     m_view->setColumnWidth(c, width);
     anySummary = anySummary || col.options.summary != Summary::None;
   }

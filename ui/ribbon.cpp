@@ -110,7 +110,6 @@ Ribbon::Group &Ribbon::group(const QString &tabCaption, const QString &groupCapt
   auto *bl = new QHBoxLayout(ng.buttons);
   bl->setContentsMargins(2, 0, 2, 0);
   bl->setSpacing(1);
-  bl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto *caption = new QLabel(groupCaption, ng.box);
   caption->setObjectName(QStringLiteral("ribbonGroupCaption"));
   caption->setAlignment(Qt::AlignCenter);
@@ -147,7 +146,7 @@ QToolButton *Ribbon::makeButton(Group &g, QAction *action) {
   b->setAccessibleName(action->text());
   b->setToolTip(action->text());
   b->setMinimumWidth(58);
-  b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   static_cast<QHBoxLayout *>(g.buttons->layout())->addWidget(b);

@@ -1,12 +1,17 @@
 #include "data/fb/dataset.h"
 #include "data/money.h"
+#include "formats/reader.h"
+#include "ui/dialogs.h"
 #include "ui/grid.h"
+#include "ui/gridexport.h"
 #include "ui/msg.h"
 
 #include <QHeaderView>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
@@ -61,7 +66,10 @@ private Q_SLOTS:
     QCoreApplication::setApplicationName(QStringLiteral("tst_ui_grid"));
     QSettings().clear();
   }
-  void cleanup() { ui::msg::endScript(); }
+  void cleanup() {
+    ui::msg::endScript();
+    ui::dialogs::endScript();
+  }
 
   void showsFormattedCells() {
     Fixture f;
@@ -265,6 +273,116 @@ private Q_SLOTS:
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 3);
+  }
+  // The visible columns under their captions, the rows the filter leaves in
+  // the grid's order; a hidden column stays out.
+  void exportWritesListedRows() {
+    Fixture f;
+    QTemporaryDir dir;
+    f.grid.setColumnVisible("TARIH", false);
+    f.grid.setColumnFilter("SINIF", "lale");
+    f.grid.sortBy("ADI");
+    ui::msg::script();
+    ui::dialogs::script({dir.filePath("liste.txt")});
+    QVERIFY(ui::exportGrid(f.grid, "xls"));
+    // The name typed with another extension is written as a spreadsheet.
+    QVERIFY(!QFileInfo::exists(dir.filePath("liste.txt")));
+    const formats::Sheet sheet = formats::readFirstSheet(dir.filePath("liste.xls"));
+    QCOMPARE(sheet.rowCount(), 4);
+    QCOMPARE(sheet.rows[0], QVariantList({"Adı", "Sınıfı", "Tutar", "Aktif"}));
+    QStringList names;
+    for (int r = 2; r <= 4; ++r)
+      names << sheet.text(r, 1);
+    QCOMPARE(names, QStringList({"Cem", "Oya", "Zeynep"}));
+    QCOMPARE(sheet.cell(2, 3).toDouble(), 0.10);
+    QCOMPARE(sheet.text(2, 4), QStringLiteral("Evet"));
+    QVERIFY(ui::msg::shown().isEmpty()); // no message after a successful export
+
+    // The shared dialog offers the last name again.
+    ui::dialogs::script({dir.filePath("liste.xls")});
+    QVERIFY(ui::exportGrid(f.grid, "xls"));
+    QCOMPARE(ui::dialogs::asked().last().suggested, dir.filePath("liste.txt"));
+  }
+
+  void exportFormatsAndExtensions_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("txt") << "txt" << "rapor.xls" << "" << "rapor.txt";
+    QTest::newRow("html") << "html" << "rapor" << "" << "rapor.html";
+    QTest::newRow("xml") << "xml" << "rapor.2024.txt" << "" << "rapor.2024.xml";
+    QTest::newRow("xlsx chosen") << "xls" << "rapor.xls" << "Excel Çalışma Kitabı (*.xlsx)"
+                                 << "rapor.xlsx";
+  }
+  void exportFormatsAndExtensions() {
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    Fixture f;
+    QTemporaryDir dir;
+    // An existing file of that name is replaced without asking.
+    QFile old(dir.filePath(written));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    ui::msg::script();
+    ui::dialogs::script({{dir.filePath(typed), filter}});
+    QVERIFY(ui::exportGrid(f.grid, key));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(QFileInfo(dir.filePath(written)).size() < 100000);
+    if (key == "txt") {
+      QFile txt(dir.filePath(written));
+      QVERIFY(txt.open(QIODevice::ReadOnly));
+      const QStringList lines = QString::fromUtf8(txt.readAll()).split('\n', Qt::SkipEmptyParts);
+      QCOMPARE(lines.size(), 8);
+      QCOMPARE(lines[2].trimmed(), QStringLiteral("İpek|Papatya|01.02.2023|9,00 TL|Hayır"));
+    }
+    QVERIFY(ui::msg::shown().isEmpty());
+  }
+
+  void exportCancelledOrFailing() {
+    Fixture f;
+    ui::msg::script();
+    ui::dialogs::script({QString(), "/yok/olmayan/klasor/liste.xls"});
+    QVERIFY(!ui::exportGrid(f.grid, "xls")); // cancelled: nothing, no message
+    QVERIFY(ui::msg::shown().isEmpty());
+    QVERIFY(!ui::exportGrid(f.grid, "xls"));
+    QCOMPARE(ui::msg::shown().size(), 1);
+    QVERIFY(!ui::msg::shown()[0].text.isEmpty());
+    QVERIFY(!QFileInfo::exists("/yok/olmayan/klasor/liste.xls"));
+  }
+
+  void exportExpandsGroups() {
+    Fixture f;
+    f.grid.sortBy("ADI");
+    f.grid.setGroupField("SINIF");
+    f.grid.setGroupExpanded(0, false);
+    const formats::Table t = ui::gridTable(f.grid);
+    QCOMPARE(t.rows.size(), 10);
+    QCOMPARE(t.rows[0].value(0).toString(), QStringLiteral("Sınıfı: Gül (2)"));
+    QCOMPARE(t.rows[1].value(0).toString(), QStringLiteral("Çağla"));
+    QCOMPARE(t.rows[1].value(3), QVariant(qint64(20))); // money as kuruş
+  }
+
+  // A pivot table: row and column headers and every level of its rows.
+  void pivotTable() {
+    QStandardItemModel m;
+    m.setHorizontalHeaderLabels({"Sınıf", "Ocak", "Şubat"});
+    auto *lale = new QStandardItem("Lale");
+    lale->appendRow({new QStandardItem("Devam Ediyor"), new QStandardItem("3"), new QStandardItem("4")});
+    m.appendRow({lale, new QStandardItem("3"), new QStandardItem("4")});
+    auto *total = new QStandardItem();
+    total->setData(QVariant::fromValue(Money::fromCents(12345)), Qt::EditRole);
+    m.appendRow({new QStandardItem("Toplam"), new QStandardItem("3"), total});
+    const formats::Table t = ui::pivotTable(m);
+    QCOMPARE(t.columns.size(), 3);
+    QCOMPARE(t.columns[2].caption, QStringLiteral("Şubat"));
+    QCOMPARE(t.rows.size(), 3);
+    QCOMPARE(t.rows[1].value(0).toString(), QStringLiteral("  Devam Ediyor"));
+    QVERIFY(t.columns[2].kind == formats::ColumnKind::Money);
+    QCOMPARE(t.rows[2].value(2), QVariant(qint64(12345)));
   }
 };
 
