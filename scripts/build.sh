@@ -8,6 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${YUVA_BUILD_DIR:-$root/build}
 jobs=${YUVA_BUILD_JOBS:-$(nproc)}
+# Let ccache reuse objects across checkouts in other folders.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${YUVA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 extra=()
 if [ "${YUVA_BUILD_KEEP_GOING:-0}" = 1 ]; then extra=(-- -k 0); fi
