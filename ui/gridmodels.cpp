@@ -239,15 +239,20 @@ bool GridModel::isTextOrdered(int col) const {
   return c.format == ColumnFormat::Text || c.format == ColumnFormat::Custom || c.options.lookup;
 }
 
+std::optional<double> GridModel::orderKey(int row, int col) const {
+  const QVariant v = raw(row, col);
+  if (v.isNull())
+    return std::nullopt;
+  return orderValue(v, m_columns[col].format, m_columns[col].options);
+}
+
 int GridModel::compare(int a, int b, int col) const {
-  const QVariant va = raw(a, col), vb = raw(b, col);
   if (isTextOrdered(col))
     return m_collator.compare(text(a, col), text(b, col));
-  const GridColumn &c = m_columns[col];
-  if (va.isNull() || vb.isNull())
-    return va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
-  const double x = orderValue(va, c.format, c.options), y = orderValue(vb, c.format, c.options);
-  return x < y ? -1 : (x > y ? 1 : 0);
+  const auto x = orderKey(a, col), y = orderKey(b, col);
+  if (!x || !y)
+    return bool(x) == bool(y) ? 0 : (!x ? -1 : 1);
+  return *x < *y ? -1 : (*x > *y ? 1 : 0);
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const {
@@ -407,18 +412,30 @@ bool GridSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const 
 
 bool GridSortFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const {
   const int col = left.column();
-  if (!m_model->isTextOrdered(col))
-    return m_model->compare(left.row(), right.row(), col) < 0;
-  if (m_keysDirty || m_keysColumn != col || int(m_keys.size()) != m_model->rowCount()) {
+  const bool text = m_model->isTextOrdered(col);
+  const int n = m_model->rowCount();
+  if (m_keysDirty || m_keysColumn != col ||
+      int(text ? m_keys.size() : m_numbers.size()) != n) {
     m_keys.clear();
-    const int n = m_model->rowCount();
-    m_keys.reserve(n);
-    for (int r = 0; r < n; ++r)
-      m_keys.push_back(m_model->collator().sortKey(m_model->text(r, col)));
+    m_numbers.clear();
+    if (text) {
+      m_keys.reserve(n);
+      for (int r = 0; r < n; ++r)
+        m_keys.push_back(m_model->collator().sortKey(m_model->text(r, col)));
+    } else {
+      m_numbers.reserve(n);
+      for (int r = 0; r < n; ++r)
+        m_numbers.push_back(m_model->orderKey(r, col));
+    }
     m_keysColumn = col;
     m_keysDirty = false;
   }
-  return m_keys[left.row()].compare(m_keys[right.row()]) < 0;
+  if (text)
+    return m_keys[left.row()].compare(m_keys[right.row()]) < 0;
+  const auto &x = m_numbers[left.row()], &y = m_numbers[right.row()];
+  if (!x || !y)
+    return !x && y; // empty first
+  return *x < *y;
 }
 
 // ---- GridGroupModel -------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -44,6 +45,8 @@ public:
   // alphabetical order, other formats by value.
   int compare(int a, int b, int col) const;
   bool isTextOrdered(int col) const;
+  // The value a non-text column is ordered by; empty for no value.
+  std::optional<double> orderKey(int row, int col) const;
   const QCollator &collator() const { return m_collator; }
 
   int rowCount(const QModelIndex &parent = {}) const override;
@@ -91,6 +94,7 @@ private:
   QHash<int, QString> m_shownFilters;
   // Collation keys of the sorted text column, by dataset row, built on demand.
   mutable std::vector<QCollatorSortKey> m_keys;
+  mutable std::vector<std::optional<double>> m_numbers;
   mutable int m_keysColumn = -1;
   mutable bool m_keysDirty = true;
 };
