@@ -458,6 +458,8 @@ void Dataset::refresh() {
     open();
     return;
   }
+  if (isModified())
+    post(); // a pending edit is stored, not dropped
   const qint64 id = currentId();
   const int row = currentRow();
   open();

@@ -42,7 +42,8 @@ public:
   void open();
   void close();
   bool isOpen() const;
-  void refresh(); // runs the select again and keeps the current row by ID
+  // Posts a pending edit, runs the select again and keeps the current row by ID.
+  void refresh();
   Transaction &transaction();
 
   // The ID of the current row (0 when none or not stored yet).

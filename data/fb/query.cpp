@@ -189,6 +189,7 @@ QVariant decodeFixed(unsigned type, int scale, const unsigned char *at) {
 
 struct Query::Private {
   Transaction *tr = nullptr;
+  Query *owner = nullptr;
   QString sql;
   QStringList paramNames;
   QHash<QString, QVariant> values;
@@ -219,6 +220,7 @@ struct Query::Private {
         cursor->release(); // ended with its transaction
       }
       cursor = nullptr;
+      tr->cursorClosed(owner);
     }
     onRow = pendingRow = false;
   }
@@ -583,6 +585,7 @@ struct Query::Private {
 Query::Query(Transaction &t, const QString &sql) : d(std::make_unique<Private>()) {
   Money::registerMetaType();
   d->tr = &t;
+  d->owner = this;
   d->sql = sql;
 }
 
@@ -620,6 +623,7 @@ void Query::exec() {
     ITransaction *tra = d->tr->handle();
     if (d->hasCursor) {
       d->cursor = d->stmt->openCursor(d->st.get(), tra, in, inData, d->outMeta, 0);
+      d->tr->cursorOpened(this);
     } else {
       const bool output = !d->columns.isEmpty();
       d->stmt->execute(d->st.get(), tra, in, inData, output ? d->outMeta : nullptr,

@@ -2,6 +2,7 @@
 
 #include "data/fb/connection_p.h"
 #include "data/fb/fbapi_p.h"
+#include "data/fb/query.h"
 
 using namespace Firebird;
 
@@ -18,6 +19,7 @@ struct Transaction::Private {
       list.append(owner);
   }
   Transaction *owner = nullptr;
+  QList<Query *> cursors;
 };
 
 Transaction::Transaction(Connection &c) : d(std::make_unique<Private>()) {
@@ -26,6 +28,7 @@ Transaction::Transaction(Connection &c) : d(std::make_unique<Private>()) {
 }
 
 Transaction::~Transaction() {
+  closeCursors();
   if (d->handle) {
     detail::Status st;
     try {
@@ -68,6 +71,7 @@ ITransaction *Transaction::handle() {
 void Transaction::commit() {
   if (!d->handle)
     return;
+  closeCursors();
   detail::Status st;
   try {
     d->handle->commit(&st); // releases the handle on success
@@ -92,6 +96,7 @@ void Transaction::commitRetaining() {
 void Transaction::rollback() {
   if (!d->handle)
     return;
+  closeCursors();
   detail::Status st;
   ITransaction *h = d->handle;
   d->handle = nullptr;
@@ -107,6 +112,7 @@ void Transaction::rollback() {
 void Transaction::rollbackRetaining() {
   if (!d->handle)
     return;
+  closeCursors();
   detail::Status st;
   try {
     d->handle->rollbackRetaining(&st);
@@ -121,6 +127,20 @@ bool Transaction::isActive() const {
 
 Connection &Transaction::connection() {
   return *d->connection;
+}
+
+void Transaction::cursorOpened(Query *q) {
+  if (!d->cursors.contains(q))
+    d->cursors.append(q);
+}
+
+void Transaction::cursorClosed(Query *q) {
+  d->cursors.removeAll(q);
+}
+
+void Transaction::closeCursors() {
+  while (!d->cursors.isEmpty())
+    d->cursors.takeLast()->close();
 }
 
 void Transaction::attachmentClosing() {

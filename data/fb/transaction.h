@@ -9,6 +9,7 @@ class ITransaction;
 namespace fb {
 
 class Connection;
+class Query;
 
 // A transaction on one attachment: read committed, record version, no wait (a
 // conflicting update fails at once). Started on first use; rolls back in its
@@ -34,7 +35,13 @@ public:
 
 private:
   friend class Connection;
+  friend class Query;
   void attachmentClosing(); // rolls back; the attachment is about to close
+  // Queries with an open cursor; their cursors are closed before the
+  // transaction ends (the engine must not see a cursor outlive it).
+  void cursorOpened(Query *q);
+  void cursorClosed(Query *q);
+  void closeCursors();
   struct Private;
   std::unique_ptr<Private> d;
 };

@@ -492,6 +492,20 @@ void TestFb::transactionsOnOneAttachment() {
   q.exec();
   QVERIFY(q.next());
   QCOMPARE(q.value(0).toInt(), 1);
+
+  // A cursor left open when its transaction rolls back or its connection
+  // closes is closed first (the engine aborts the process otherwise).
+  fb::Query open(a, QStringLiteral("select ID from KAYIT"));
+  open.exec();
+  a.rollback();
+  QVERIFY(!open.next());
+  fb::Connection second = db.openSecondConnection();
+  fb::Transaction t2(second);
+  fb::Query left(t2, QStringLiteral("select ID from KAYIT"));
+  left.exec();
+  QVERIFY(left.next());
+  second.close();
+  QVERIFY(!t2.isActive());
 }
 
 void TestFb::noWaitConflictBetweenAttachments() {
