@@ -44,7 +44,9 @@ QStringList ModelDataSource::fieldNames() const {
   return l;
 }
 
-int ModelDataSource::rowCount() const { return m_model ? m_model->rowCount() : 0; }
+int ModelDataSource::rowCount() const {
+  return m_model ? m_model->rowCount() : 0;
+}
 
 QVariant ModelDataSource::value(int row, int field) const {
   if (!m_model)
@@ -69,14 +71,17 @@ AmountInWords &amountHook() {
   return hook;
 }
 
-const char *const kOnes[] = {"", "BİR", "İKİ", "ÜÇ", "DÖRT", "BEŞ", "ALTI", "YEDİ", "SEKİZ", "DOKUZ"};
+const char *const kOnes[] = {"",    "BİR",  "İKİ",  "ÜÇ",    "DÖRT",
+                             "BEŞ", "ALTI", "YEDİ", "SEKİZ", "DOKUZ"};
 const char *const kTens[] = {"",     "ON",     "YİRMİ",  "OTUZ",   "KIRK",
                              "ELLİ", "ALTMIŞ", "YETMİŞ", "SEKSEN", "DOKSAN"};
 const char *const kGroups[] = {"KATRİLYON", "TRİLYON", "MİLYAR", "MİLYON", "BİN", ""};
 
 } // namespace
 
-void setAmountInWords(AmountInWords fn) { amountHook() = std::move(fn); }
+void setAmountInWords(AmountInWords fn) {
+  amountHook() = std::move(fn);
+}
 
 QString amountInWords(double amount, int kind) {
   if (amountHook())

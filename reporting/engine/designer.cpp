@@ -49,7 +49,9 @@ constexpr double kCaption = 5.0; // mm above each band body
 constexpr double kBandGap = 1.5; // mm between bands
 constexpr double kGrid = 0.5;    // mm the mouse snaps to
 
-double snap(double v) { return std::round(v / kGrid) * kGrid; }
+double snap(double v) {
+  return std::round(v / kGrid) * kGrid;
+}
 
 // ---------------------------------------------------------------- undo step
 
@@ -288,8 +290,9 @@ private:
 
   QList<QPointF> handles() const {
     const QRectF r = m_rect.normalized();
-    return {r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),
-            QPointF(r.right(), r.center().y()), r.bottomRight(), QPointF(r.center().x(), r.bottom()),
+    return {r.topLeft(),     QPointF(r.center().x(), r.top()),
+            r.topRight(),    QPointF(r.right(), r.center().y()),
+            r.bottomRight(), QPointF(r.center().x(), r.bottom()),
             r.bottomLeft(),  QPointF(r.left(), r.center().y())};
   }
 
@@ -325,7 +328,8 @@ public:
   }
 
   QRectF boundingRect() const override {
-    return QRectF(m_body.left(), m_body.top() - kCaption, m_body.width(), kCaption + m_body.height() + 1);
+    return QRectF(m_body.left(), m_body.top() - kCaption, m_body.width(),
+                  kCaption + m_body.height() + 1);
   }
 
   void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override {
@@ -594,7 +598,9 @@ Designer::~Designer() {
   m_canvas->scene()->disconnect(m_canvas);
 }
 
-bool Designer::isModified() const { return !m_undo->isClean(); }
+bool Designer::isModified() const {
+  return !m_undo->isClean();
+}
 
 void Designer::buildUi() {
   auto *layout = new QVBoxLayout(this);
@@ -615,7 +621,8 @@ void Designer::buildUi() {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  add(QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, [this] { save(); },
+  add(
+      QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, [this] { save(); },
       QKeySequence(Qt::CTRL | Qt::Key_S));
   add(QStringLiteral("Önizleme"), QStyle::SP_FileDialogContentsView, &Designer::showPreview,
       QKeySequence(Qt::Key_F5));
@@ -624,12 +631,14 @@ void Designer::buildUi() {
   undo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
   undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   undo->setText(QStringLiteral("Geri Al"));
-  connect(m_undo, &QUndoStack::undoTextChanged, undo, [undo] { undo->setText(QStringLiteral("Geri Al")); });
+  connect(m_undo, &QUndoStack::undoTextChanged, undo,
+          [undo] { undo->setText(QStringLiteral("Geri Al")); });
   QAction *redo = m_undo->createRedoAction(this, QStringLiteral("Yinele"));
   redo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
   redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
   redo->setText(QStringLiteral("Yinele"));
-  connect(m_undo, &QUndoStack::redoTextChanged, redo, [redo] { redo->setText(QStringLiteral("Yinele")); });
+  connect(m_undo, &QUndoStack::redoTextChanged, redo,
+          [redo] { redo->setText(QStringLiteral("Yinele")); });
   bar->addAction(undo);
   bar->addAction(redo);
   add(QStringLiteral("Kopyala"), QStyle::SP_FileIcon, &Designer::copySelection,
@@ -645,8 +654,8 @@ void Designer::buildUi() {
   insert->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   insert->setPopupMode(QToolButton::InstantPopup);
   auto *insertMenu = new QMenu(insert);
-  for (ObjectKind k : {ObjectKind::Text, ObjectKind::RichText, ObjectKind::Picture, ObjectKind::Line,
-                       ObjectKind::Rectangle, ObjectKind::CheckBox})
+  for (ObjectKind k : {ObjectKind::Text, ObjectKind::RichText, ObjectKind::Picture,
+                       ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::CheckBox})
     insertMenu->addAction(objectKindCaption(k), this, [this, k] { insertObject(k); });
   insert->setMenu(insertMenu);
   bar->addWidget(insert);
@@ -674,9 +683,9 @@ void Designer::buildUi() {
   alignButton->setPopupMode(QToolButton::InstantPopup);
   auto *alignMenu = new QMenu(alignButton);
   const std::pair<const char *, Alignment> aligns[] = {
-      {"Sol Kenarları Hizala", Alignment::Left},     {"Sağ Kenarları Hizala", Alignment::Right},
-      {"Üst Kenarları Hizala", Alignment::Top},      {"Alt Kenarları Hizala", Alignment::Bottom},
-      {"Aynı Genişlik", Alignment::SameWidth},       {"Aynı Yükseklik", Alignment::SameHeight}};
+      {"Sol Kenarları Hizala", Alignment::Left}, {"Sağ Kenarları Hizala", Alignment::Right},
+      {"Üst Kenarları Hizala", Alignment::Top},  {"Alt Kenarları Hizala", Alignment::Bottom},
+      {"Aynı Genişlik", Alignment::SameWidth},   {"Aynı Yükseklik", Alignment::SameHeight}};
   for (const auto &a : aligns) {
     const Alignment how = a.second;
     alignMenu->addAction(QString::fromUtf8(a.first), this, [this, how] { align(how); });
@@ -774,8 +783,9 @@ void Designer::fillTree() {
                                                        {"DATE", "Tarih"},
                                                        {"TIME", "Saat"}};
   for (const auto &s : sys) {
-    auto *item = new QTreeWidgetItem(
-        system, QStringList(QStringLiteral("%1 (%2)").arg(QLatin1String(s.first), QString::fromUtf8(s.second))));
+    auto *item =
+        new QTreeWidgetItem(system, QStringList(QStringLiteral("%1 (%2)").arg(
+                                        QLatin1String(s.first), QString::fromUtf8(s.second))));
     item->setData(0, Qt::UserRole, QStringLiteral("[%1]").arg(QLatin1String(s.first)));
   }
   m_tree->expandAll();
@@ -784,7 +794,8 @@ void Designer::fillTree() {
 void Designer::updateTitle() {
   const QString file = m_report->fileName().isEmpty() ? QStringLiteral("Yeni Şablon")
                                                       : QFileInfo(m_report->fileName()).fileName();
-  setWindowTitle(QStringLiteral("Rapor Tasarımcısı - ") + file + (isModified() ? QStringLiteral(" *") : QString()));
+  setWindowTitle(QStringLiteral("Rapor Tasarımcısı - ") + file +
+                 (isModified() ? QStringLiteral(" *") : QString()));
 }
 
 void Designer::setModel(const Template &t) {
@@ -993,7 +1004,8 @@ void Designer::removeObjects(const QStringList &names) {
     return;
   edit(QStringLiteral("Sil"), [&](Template &t) {
     for (Band &b : t.pages[m_page].bands)
-      b.objects.removeIf([&](const ReportObject &o) { return names.contains(o.name, Qt::CaseInsensitive); });
+      b.objects.removeIf(
+          [&](const ReportObject &o) { return names.contains(o.name, Qt::CaseInsensitive); });
   });
 }
 
@@ -1071,7 +1083,8 @@ void Designer::paste() {
       if (!b)
         continue;
       ReportObject o = object;
-      o.name = t.uniqueName(o.kind == ObjectKind::Text ? QStringLiteral("Memo") : objectKindName(o.kind));
+      o.name = t.uniqueName(o.kind == ObjectKind::Text ? QStringLiteral("Memo")
+                                                       : objectKindName(o.kind));
       o.rect.translate(2, 2);
       b->objects.append(o);
       b->height = std::max(b->height, o.rect.bottom());
@@ -1139,7 +1152,8 @@ void Designer::editVariables() {
     table->setItem(i, 0, new QTableWidgetItem(m_model.variables.at(i).name));
     table->setItem(i, 1, new QTableWidgetItem(m_model.variables.at(i).expression));
   }
-  l->addWidget(new QLabel(QStringLiteral("Programın vermediği değişkenler bu ifadelerle hesaplanır."), &dialog));
+  l->addWidget(new QLabel(
+      QStringLiteral("Programın vermediği değişkenler bu ifadelerle hesaplanır."), &dialog));
   l->addWidget(table);
   auto *row = new QHBoxLayout;
   auto *addButton = new QPushButton(QStringLiteral("Ekle"), &dialog);
@@ -1244,9 +1258,8 @@ public:
     s->setValue(value);
     s->setAccessibleName(label);
     s->setKeyboardTracking(false);
-    QObject::connect(s, &QDoubleSpinBox::valueChanged, s, [this, key, set](double v) {
-      apply(key, [&](Template &t) { set(t, v); });
-    });
+    QObject::connect(s, &QDoubleSpinBox::valueChanged, s,
+                     [this, key, set](double v) { apply(key, [&](Template &t) { set(t, v); }); });
     form->addRow(label, s);
     return s;
   }
@@ -1255,9 +1268,8 @@ public:
                    std::function<void(Template &, bool)> set) {
     auto *c = new QCheckBox(label);
     c->setChecked(value);
-    QObject::connect(c, &QCheckBox::toggled, c, [this, key, set](bool v) {
-      apply(key, [&](Template &t) { set(t, v); });
-    });
+    QObject::connect(c, &QCheckBox::toggled, c,
+                     [this, key, set](bool v) { apply(key, [&](Template &t) { set(t, v); }); });
     form->addRow(QString(), c);
     return c;
   }
@@ -1268,9 +1280,8 @@ public:
     c->addItems(items);
     c->setCurrentIndex(current);
     c->setAccessibleName(label);
-    QObject::connect(c, &QComboBox::activated, c, [this, key, set](int i) {
-      apply(key, [&](Template &t) { set(t, i); });
-    });
+    QObject::connect(c, &QComboBox::activated, c,
+                     [this, key, set](int i) { apply(key, [&](Template &t) { set(t, i); }); });
     form->addRow(label, c);
     return c;
   }
@@ -1285,7 +1296,7 @@ public:
     if (value.isValid())
       b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2}")
                            .arg(value.name(), value.lightness() < 128 ? QStringLiteral("white")
-                                                                       : QStringLiteral("black")));
+                                                                      : QStringLiteral("black")));
     QObject::connect(b, &QPushButton::clicked, b, [this, key, set, value, label, b] {
       const QColor c = QColorDialog::getColor(value.isValid() ? value : Qt::white, b, label);
       if (c.isValid())
@@ -1309,7 +1320,8 @@ public:
 } // namespace
 
 void Designer::rebuildPropertiesLater() {
-  QMetaObject::invokeMethod(this, [this] { rebuildProperties(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { rebuildProperties(); }, Qt::QueuedConnection);
 }
 
 void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
@@ -1322,15 +1334,17 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     ReportObject *o = findIn(t.pages[pageIndex], name);
     return o ? *o : none;
   };
-  auto *title = new QLabel(QStringLiteral("<b>%1</b> (%2)").arg(o.name.toHtmlEscaped(), objectKindCaption(o.kind)));
+  auto *title = new QLabel(
+      QStringLiteral("<b>%1</b> (%2)").arg(o.name.toHtmlEscaped(), objectKindCaption(o.kind)));
   form->addRow(title);
-  e.line(QStringLiteral("Ad"), o.name, QStringLiteral("name"), [this, obj, name](Template &t, const QString &v) {
-    const QString n = v.trimmed();
-    if (n.isEmpty() || (n.compare(name, Qt::CaseInsensitive) != 0 && t.findObject(n)))
-      return; // names stay unique: the program fills pictures by name
-    obj(t).name = n;
-    m_selObjects = {n};
-  });
+  e.line(QStringLiteral("Ad"), o.name, QStringLiteral("name"),
+         [this, obj, name](Template &t, const QString &v) {
+           const QString n = v.trimmed();
+           if (n.isEmpty() || (n.compare(name, Qt::CaseInsensitive) != 0 && t.findObject(n)))
+             return; // names stay unique: the program fills pictures by name
+           obj(t).name = n;
+           m_selObjects = {n};
+         });
   e.number(QStringLiteral("Sol"), o.rect.x(), 0, 2000, QStringLiteral("x"),
            [obj](Template &t, double v) { obj(t).rect.moveLeft(v); });
   e.number(QStringLiteral("Üst"), o.rect.y(), 0, 2000, QStringLiteral("y"),
@@ -1342,21 +1356,23 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
 
   const bool textual = o.kind == ObjectKind::Text || o.kind == ObjectKind::RichText;
   if (textual || o.kind == ObjectKind::CheckBox || o.kind == ObjectKind::Picture) {
-    const QString label = o.kind == ObjectKind::CheckBox  ? QStringLiteral("İşaret İfadesi")
-                          : o.kind == ObjectKind::Picture ? QStringLiteral("Veri Alanı")
+    const QString label = o.kind == ObjectKind::CheckBox   ? QStringLiteral("İşaret İfadesi")
+                          : o.kind == ObjectKind::Picture  ? QStringLiteral("Veri Alanı")
                           : o.kind == ObjectKind::RichText ? QStringLiteral("HTML Metni")
-                                                            : QStringLiteral("Metin");
+                                                           : QStringLiteral("Metin");
     auto *text = new QPlainTextEdit(o.text);
     text->setObjectName(QStringLiteral("objectText"));
     text->setAccessibleName(label);
     text->setMinimumHeight(textual ? 90 : 40);
-    text->setToolTip(QStringLiteral("Köşeli ayraç içindeki ifadeler hesaplanır: [rpOgrenci.\"ADI\"], [PAGE#], "
-                                    "[SUM(<ds.\"ALAN\">, MasterData1)], [IIF(...)], [YAZIYLA(...)]"));
+    text->setToolTip(
+        QStringLiteral("Köşeli ayraç içindeki ifadeler hesaplanır: [rpOgrenci.\"ADI\"], [PAGE#], "
+                       "[SUM(<ds.\"ALAN\">, MasterData1)], [IIF(...)], [YAZIYLA(...)]"));
     connect(text, &QPlainTextEdit::textChanged, text, [this, text, obj, name] {
       m_fromPanel = true;
       const QString v = text->toPlainText();
-      edit(QStringLiteral("Metin"), [&](Template &t) { obj(t).text = v; },
-           QStringLiteral("obj:") + name + QStringLiteral(":text"));
+      edit(
+          QStringLiteral("Metin"), [&](Template &t) { obj(t).text = v; },
+          QStringLiteral("obj:") + name + QStringLiteral(":text"));
       m_fromPanel = false;
     });
     form->addRow(label, text);
@@ -1380,14 +1396,16 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     fl->addWidget(size);
     connect(family, &QFontComboBox::currentFontChanged, family, [obj, this, name](const QFont &f) {
       m_fromPanel = true;
-      edit(QStringLiteral("Yazı Tipi"), [&](Template &t) { obj(t).font.family = f.family(); },
-           QStringLiteral("obj:") + name + QStringLiteral(":font"));
+      edit(
+          QStringLiteral("Yazı Tipi"), [&](Template &t) { obj(t).font.family = f.family(); },
+          QStringLiteral("obj:") + name + QStringLiteral(":font"));
       m_fromPanel = false;
     });
     connect(size, &QDoubleSpinBox::valueChanged, size, [obj, this, name](double v) {
       m_fromPanel = true;
-      edit(QStringLiteral("Yazı Boyutu"), [&](Template &t) { obj(t).font.size = v; },
-           QStringLiteral("obj:") + name + QStringLiteral(":size"));
+      edit(
+          QStringLiteral("Yazı Boyutu"), [&](Template &t) { obj(t).font.size = v; },
+          QStringLiteral("obj:") + name + QStringLiteral(":size"));
       m_fromPanel = false;
     });
     form->addRow(QStringLiteral("Yazı Tipi"), fontRow);
@@ -1400,11 +1418,14 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     e.color(QStringLiteral("Yazı Rengi"), o.color, false, QStringLiteral("color"),
             [obj](Template &t, const QColor &c) { obj(t).color = c; });
     e.combo(QStringLiteral("Yatay Hizalama"),
-            {QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"), QStringLiteral("İki Yana")},
-            int(o.hAlign), QStringLiteral("halign"), [obj](Template &t, int i) { obj(t).hAlign = HAlign(i); });
+            {QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"),
+             QStringLiteral("İki Yana")},
+            int(o.hAlign), QStringLiteral("halign"),
+            [obj](Template &t, int i) { obj(t).hAlign = HAlign(i); });
     e.combo(QStringLiteral("Dikey Hizalama"),
-            {QStringLiteral("Üste"), QStringLiteral("Ortaya"), QStringLiteral("Alta")}, int(o.vAlign),
-            QStringLiteral("valign"), [obj](Template &t, int i) { obj(t).vAlign = VAlign(i); });
+            {QStringLiteral("Üste"), QStringLiteral("Ortaya"), QStringLiteral("Alta")},
+            int(o.vAlign), QStringLiteral("valign"),
+            [obj](Template &t, int i) { obj(t).vAlign = VAlign(i); });
     e.check(QStringLiteral("Sözcükleri Alt Satıra Kaydır"), o.wordWrap, QStringLiteral("wrap"),
             [obj](Template &t, bool v) { obj(t).wordWrap = v; });
     e.check(QStringLiteral("Büyüyebilir"), o.canGrow, QStringLiteral("grow"),
@@ -1418,8 +1439,8 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     e.check(QStringLiteral("Sıfırları Gizle"), o.hideZeros, QStringLiteral("zeros"),
             [obj](Template &t, bool v) { obj(t).hideZeros = v; });
     e.combo(QStringLiteral("Biçim"),
-            {QStringLiteral("Yok"), QStringLiteral("Sayı"), QStringLiteral("Tarih"), QStringLiteral("Saat"),
-             QStringLiteral("Tarih ve Saat")},
+            {QStringLiteral("Yok"), QStringLiteral("Sayı"), QStringLiteral("Tarih"),
+             QStringLiteral("Saat"), QStringLiteral("Tarih ve Saat")},
             int(o.format.kind), QStringLiteral("format"), [obj](Template &t, int i) {
               ReportObject &x = obj(t);
               x.format.kind = DisplayFormat::Kind(i);
@@ -1432,19 +1453,22 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
       pattern->setEditable(true);
       pattern->setAccessibleName(QStringLiteral("Biçim Kalıbı"));
       if (o.format.kind == DisplayFormat::Kind::Number)
-        pattern->addItems({QStringLiteral("#,##0.00 TL"), QStringLiteral("#,##0.00"), QStringLiteral("#,##0"),
-                           QStringLiteral("0")});
+        pattern->addItems({QStringLiteral("#,##0.00 TL"), QStringLiteral("#,##0.00"),
+                           QStringLiteral("#,##0"), QStringLiteral("0")});
       else if (o.format.kind == DisplayFormat::Kind::Date)
-        pattern->addItems({QStringLiteral("dd.MM.yyyy"), QStringLiteral("d MMMM yyyy"), QStringLiteral("dd.MM.yy")});
+        pattern->addItems({QStringLiteral("dd.MM.yyyy"), QStringLiteral("d MMMM yyyy"),
+                           QStringLiteral("dd.MM.yy")});
       else
         pattern->addItems({QStringLiteral("hh:mm"), QStringLiteral("dd.MM.yyyy hh:mm")});
       pattern->setCurrentText(o.format.pattern);
-      connect(pattern, &QComboBox::currentTextChanged, pattern, [this, obj, name](const QString &v) {
-        m_fromPanel = true;
-        edit(QStringLiteral("Biçim"), [&](Template &t) { obj(t).format.pattern = v; },
-             QStringLiteral("obj:") + name + QStringLiteral(":pattern"));
-        m_fromPanel = false;
-      });
+      connect(pattern, &QComboBox::currentTextChanged, pattern,
+              [this, obj, name](const QString &v) {
+                m_fromPanel = true;
+                edit(
+                    QStringLiteral("Biçim"), [&](Template &t) { obj(t).format.pattern = v; },
+                    QStringLiteral("obj:") + name + QStringLiteral(":pattern"));
+                m_fromPanel = false;
+              });
       form->addRow(QStringLiteral("Biçim Kalıbı"), pattern);
     }
   }
@@ -1459,23 +1483,33 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
     for (const auto &side : sides) {
       auto *c = new QCheckBox(QString::fromUtf8(side.first));
       const int which = side.second;
-      c->setChecked(which == 0 ? o.frame.left : which == 1 ? o.frame.top : which == 2 ? o.frame.right : o.frame.bottom);
+      c->setChecked(which == 0   ? o.frame.left
+                    : which == 1 ? o.frame.top
+                    : which == 2 ? o.frame.right
+                                 : o.frame.bottom);
       connect(c, &QCheckBox::toggled, c, [this, obj, name, which](bool v) {
         m_fromPanel = true;
-        edit(QStringLiteral("Çerçeve"), [&](Template &t) {
-          FrameSpec &f = obj(t).frame;
-          (which == 0 ? f.left : which == 1 ? f.top : which == 2 ? f.right : f.bottom) = v;
-        }, QStringLiteral("obj:") + name + QStringLiteral(":frame") + QString::number(which));
+        edit(
+            QStringLiteral("Çerçeve"),
+            [&](Template &t) {
+              FrameSpec &f = obj(t).frame;
+              (which == 0 ? f.left : which == 1 ? f.top : which == 2 ? f.right : f.bottom) = v;
+            },
+            QStringLiteral("obj:") + name + QStringLiteral(":frame") + QString::number(which));
         m_fromPanel = false;
       });
       fr->addWidget(c);
     }
     form->addRow(QStringLiteral("Çerçeve"), frameRow);
   }
-  e.number(o.kind == ObjectKind::Line ? QStringLiteral("Çizgi Kalınlığı") : QStringLiteral("Çerçeve Kalınlığı"),
-           o.frame.width, 0, 10, QStringLiteral("fw"), [obj](Template &t, double v) { obj(t).frame.width = v; });
-  e.color(o.kind == ObjectKind::Line ? QStringLiteral("Çizgi Rengi") : QStringLiteral("Çerçeve Rengi"),
-          o.frame.color, false, QStringLiteral("fc"), [obj](Template &t, const QColor &c) { obj(t).frame.color = c; });
+  e.number(o.kind == ObjectKind::Line ? QStringLiteral("Çizgi Kalınlığı")
+                                      : QStringLiteral("Çerçeve Kalınlığı"),
+           o.frame.width, 0, 10, QStringLiteral("fw"),
+           [obj](Template &t, double v) { obj(t).frame.width = v; });
+  e.color(o.kind == ObjectKind::Line ? QStringLiteral("Çizgi Rengi")
+                                     : QStringLiteral("Çerçeve Rengi"),
+          o.frame.color, false, QStringLiteral("fc"),
+          [obj](Template &t, const QColor &c) { obj(t).frame.color = c; });
   if (o.kind == ObjectKind::Line)
     e.check(QStringLiteral("Çapraz"), o.diagonal, QStringLiteral("diag"),
             [obj](Template &t, bool v) { obj(t).diagonal = v; });
@@ -1504,7 +1538,8 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
         return;
       const QImage img(path);
       if (img.isNull()) {
-        showMessage(this, QStringLiteral("Uyarı"), QStringLiteral("\"%1\" resim olarak okunamadı.").arg(path));
+        showMessage(this, QStringLiteral("Uyarı"),
+                    QStringLiteral("\"%1\" resim olarak okunamadı.").arg(path));
         return;
       }
       QByteArray png;
@@ -1517,7 +1552,8 @@ void Designer::objectProperties(QFormLayout *form, const ReportObject &o) {
       edit(QStringLiteral("Resmi Kaldır"), [&](Template &t) { obj(t).imageData.clear(); });
     });
     form->addRow(QString(), buttons);
-    auto *hint = new QLabel(QStringLiteral("Program bu ada bir resim verirse (ör. öğrencinin fotoğrafı) o resim basılır."));
+    auto *hint = new QLabel(QStringLiteral(
+        "Program bu ada bir resim verirse (ör. öğrencinin fotoğrafı) o resim basılır."));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color:#555"));
     form->addRow(hint);
@@ -1533,14 +1569,16 @@ void Designer::bandProperties(QFormLayout *form, const Band &b) {
     Band *x = bandIn(t.pages[pageIndex], name);
     return x ? *x : none;
   };
-  form->addRow(new QLabel(QStringLiteral("<b>%1</b> (%2)").arg(b.name.toHtmlEscaped(), bandTypeCaption(b.type))));
-  e.line(QStringLiteral("Ad"), b.name, QStringLiteral("name"), [this, band, name](Template &t, const QString &v) {
-    const QString n = v.trimmed();
-    if (n.isEmpty() || (n.compare(name, Qt::CaseInsensitive) != 0 && t.findBand(n)))
-      return;
-    band(t).name = n;
-    m_selBand = n;
-  });
+  form->addRow(new QLabel(
+      QStringLiteral("<b>%1</b> (%2)").arg(b.name.toHtmlEscaped(), bandTypeCaption(b.type))));
+  e.line(QStringLiteral("Ad"), b.name, QStringLiteral("name"),
+         [this, band, name](Template &t, const QString &v) {
+           const QString n = v.trimmed();
+           if (n.isEmpty() || (n.compare(name, Qt::CaseInsensitive) != 0 && t.findBand(n)))
+             return;
+           band(t).name = n;
+           m_selBand = n;
+         });
   e.number(QStringLiteral("Yükseklik"), b.height, 0, 1000, QStringLiteral("height"),
            [band](Template &t, double v) { band(t).height = v; });
   if (isDataBand(b.type)) {
@@ -1553,8 +1591,9 @@ void Designer::bandProperties(QFormLayout *form, const Band &b) {
     ds->setCurrentText(b.dataSet);
     connect(ds, &QComboBox::currentTextChanged, ds, [this, band, name](const QString &v) {
       m_fromPanel = true;
-      edit(QStringLiteral("Veri Kümesi"), [&](Template &t) { band(t).dataSet = v.trimmed(); },
-           QStringLiteral("band:") + name + QStringLiteral(":ds"));
+      edit(
+          QStringLiteral("Veri Kümesi"), [&](Template &t) { band(t).dataSet = v.trimmed(); },
+          QStringLiteral("band:") + name + QStringLiteral(":ds"));
       m_fromPanel = false;
     });
     form->addRow(QStringLiteral("Veri Kümesi"), ds);
@@ -1598,10 +1637,11 @@ void Designer::pageProperties(QFormLayout *form) {
   e.line(QStringLiteral("Rapor Başlığı"), m_model.title, QStringLiteral("title"),
          [](Template &t, const QString &v) { t.title = v; });
   const QStringList papers = paperNames();
-  e.combo(QStringLiteral("Kağıt"), papers, std::max(0, int(papers.indexOf(p.paper))), QStringLiteral("paper"),
+  e.combo(QStringLiteral("Kağıt"), papers, std::max(0, int(papers.indexOf(p.paper))),
+          QStringLiteral("paper"),
           [pg, papers](Template &t, int i) { pg(t).setPaper(papers.at(i), pg(t).landscape); });
-  e.combo(QStringLiteral("Yönlendirme"), {QStringLiteral("Dikey"), QStringLiteral("Yatay")}, p.landscape ? 1 : 0,
-          QStringLiteral("orientation"),
+  e.combo(QStringLiteral("Yönlendirme"), {QStringLiteral("Dikey"), QStringLiteral("Yatay")},
+          p.landscape ? 1 : 0, QStringLiteral("orientation"),
           [pg](Template &t, int i) { pg(t).setPaper(pg(t).paper, i == 1); });
   if (p.paper == u"Custom") {
     e.number(QStringLiteral("Genişlik"), p.width, 20, 2000, QStringLiteral("w"),
@@ -1617,8 +1657,9 @@ void Designer::pageProperties(QFormLayout *form) {
            [pg](Template &t, double v) { pg(t).rightMargin = v; });
   e.number(QStringLiteral("Alt Kenar"), p.bottomMargin, 0, 100, QStringLiteral("mb"),
            [pg](Template &t, double v) { pg(t).bottomMargin = v; });
-  auto *hint = new QLabel(QStringLiteral("Bir nesneyi ya da bandı seçerek özelliklerini değiştirin. Veri alanlarını "
-                                         "soldaki ağaçtan bantlara sürükleyebilirsiniz."));
+  auto *hint = new QLabel(
+      QStringLiteral("Bir nesneyi ya da bandı seçerek özelliklerini değiştirin. Veri alanlarını "
+                     "soldaki ağaçtan bantlara sürükleyebilirsiniz."));
   hint->setWordWrap(true);
   hint->setStyleSheet(QStringLiteral("color:#555"));
   form->addRow(hint);

@@ -28,9 +28,13 @@ QList<ExportFilter> &registered() {
   return filters;
 }
 
-QString mm(double v) { return QString::number(std::round(v * 100) / 100, 'f', 2) + QStringLiteral("mm"); }
+QString mm(double v) {
+  return QString::number(std::round(v * 100) / 100, 'f', 2) + QStringLiteral("mm");
+}
 
-QString cssColor(const QColor &c) { return c.name(QColor::HexRgb); }
+QString cssColor(const QColor &c) {
+  return c.name(QColor::HexRgb);
+}
 
 QString cssFont(const FontSpec &f) {
   return QStringLiteral("font-family:'%1';font-size:%2pt;%3%4%5")
@@ -101,7 +105,8 @@ bool exportPdf(const PreparedReport &r, const QString &path, QString *error,
   writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   QPainter painter;
   if (!painter.begin(&writer))
-    return fail(error, QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
+    return fail(error,
+                QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
   const double pxPerMm = writer.resolution() / 25.4;
   for (int i = 0; i < r.pageCount(); ++i) {
     if (progress && !progress(i, r.pageCount())) {
@@ -117,9 +122,11 @@ bool exportPdf(const PreparedReport &r, const QString &path, QString *error,
     paintPage(painter, r, i, QRectF(0, 0, p.width * pxPerMm, p.height * pxPerMm));
   }
   if (!painter.end())
-    return fail(error, QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
+    return fail(error,
+                QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
   if (!QFileInfo::exists(path))
-    return fail(error, QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
+    return fail(error,
+                QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)));
   return true;
 }
 
@@ -143,7 +150,8 @@ bool exportHtml(const PreparedReport &r, const QString &path, QString *error) {
   }
   for (int pi = 0; pi < r.pageCount(); ++pi) {
     const PreparedPage &p = r.pages.at(pi);
-    h += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n").arg(mm(p.width), mm(p.height));
+    h += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n")
+             .arg(mm(p.width), mm(p.height));
     for (const PreparedItem &it : p.items) {
       const ItemStyle &s = r.styles.at(it.style);
       QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
@@ -169,7 +177,8 @@ bool exportHtml(const PreparedReport &r, const QString &path, QString *error) {
         break;
       }
       case PreparedItem::Rect:
-        h += QStringLiteral("<div class=\"i\" style=\"%1\"></div>\n").arg(style + cssBorder(s.frame));
+        h += QStringLiteral("<div class=\"i\" style=\"%1\"></div>\n")
+                 .arg(style + cssBorder(s.frame));
         break;
       case PreparedItem::Line: {
         FrameSpec f = s.frame;
@@ -189,9 +198,10 @@ bool exportHtml(const PreparedReport &r, const QString &path, QString *error) {
                         imageUris.at(int(it.textOffset)));
         break;
       case PreparedItem::CheckBox:
-        h += QStringLiteral("<div class=\"i\" style=\"%1text-align:center;font-size:%2\">%3</div>\n")
-                 .arg(style, mm(std::min(it.w, it.h) * 0.8),
-                      (it.flags & 1) ? QStringLiteral("&#9745;") : QStringLiteral("&#9744;"));
+        h +=
+            QStringLiteral("<div class=\"i\" style=\"%1text-align:center;font-size:%2\">%3</div>\n")
+                .arg(style, mm(std::min(it.w, it.h) * 0.8),
+                     (it.flags & 1) ? QStringLiteral("&#9745;") : QStringLiteral("&#9744;"));
         break;
       }
     }
@@ -287,8 +297,8 @@ bool writeTiff(const QImage &source, const QString &path, QString *error) {
   b.append("II", 2);
   putShort(b, 42);
   const quint32 dataOffset = 8;
-  const quint32 bpsOffset = dataOffset + stripBytes;        // 3 shorts
-  const quint32 resOffset = bpsOffset + 6;                  // 2 rationals
+  const quint32 bpsOffset = dataOffset + stripBytes; // 3 shorts
+  const quint32 resOffset = bpsOffset + 6;           // 2 rationals
   const quint32 ifdOffset = resOffset + 16;
   putLong(b, ifdOffset);
   for (quint32 y = 0; y < h; ++y)
@@ -305,9 +315,18 @@ bool writeTiff(const QImage &source, const QString &path, QString *error) {
     quint32 count, value;
   };
   const Entry entries[] = {
-      {256, 4, 1, w},         {257, 4, 1, h},          {258, 3, 3, bpsOffset}, {259, 3, 1, 1},
-      {262, 3, 1, 2},         {273, 4, 1, dataOffset}, {277, 3, 1, 3},         {278, 4, 1, h},
-      {279, 4, 1, stripBytes}, {282, 5, 1, resOffset}, {283, 5, 1, resOffset + 8}, {296, 3, 1, 2},
+      {256, 4, 1, w},
+      {257, 4, 1, h},
+      {258, 3, 3, bpsOffset},
+      {259, 3, 1, 1},
+      {262, 3, 1, 2},
+      {273, 4, 1, dataOffset},
+      {277, 3, 1, 3},
+      {278, 4, 1, h},
+      {279, 4, 1, stripBytes},
+      {282, 5, 1, resOffset},
+      {283, 5, 1, resOffset + 8},
+      {296, 3, 1, 2},
   };
   putShort(b, quint16(std::size(entries)));
   for (const Entry &e : entries) {
@@ -383,7 +402,8 @@ QList<ExportFilter> exportFilters() {
   }
   const struct {
     const char *id, *caption;
-  } images[] = {{"png", "PNG Resmi"}, {"jpg", "JPEG Resmi"}, {"bmp", "BMP Resmi"}, {"tif", "TIFF Resmi"}};
+  } images[] = {
+      {"png", "PNG Resmi"}, {"jpg", "JPEG Resmi"}, {"bmp", "BMP Resmi"}, {"tif", "TIFF Resmi"}};
   for (const auto &i : images)
     all.append({QLatin1String(i.id), QString::fromUtf8(i.caption), QLatin1String(i.id),
                 [](const PreparedReport &r, const QString &p, QString *e) {

@@ -136,7 +136,8 @@ private:
     return peek(ahead).type == Tok::Punct && peek(ahead).text == QLatin1String(s);
   }
   bool isWord(const char *s) const {
-    return peek().type == Tok::Ident && peek().text.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
+    return peek().type == Tok::Ident &&
+           peek().text.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
   }
   void expect(const char *s) {
     if (!isPunct(s))
@@ -188,7 +189,8 @@ private:
     static const struct {
       const char *s;
       Op op;
-    } ops[] = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge}, {"<", Op::Lt}, {">", Op::Gt}};
+    } ops[] = {{"=", Op::Eq},  {"<>", Op::Ne}, {"<=", Op::Le},
+               {">=", Op::Ge}, {"<", Op::Lt},  {">", Op::Gt}};
     for (const auto &o : ops)
       if (isPunct(o.s)) {
         ++p;
@@ -319,8 +321,7 @@ std::optional<qint64> moneyCents(const QVariant &v) {
   // read here by its registered name so that this library needs no header of
   // the data layer; a converter registered by the program is preferred.
   const QMetaType t = v.metaType();
-  if (t.id() < QMetaType::User || t.sizeOf() != sizeof(qint64) ||
-      qstrcmp(t.name(), "Money") != 0)
+  if (t.id() < QMetaType::User || t.sizeOf() != sizeof(qint64) || qstrcmp(t.name(), "Money") != 0)
     return std::nullopt;
   if (QMetaType::canConvert(t, QMetaType::fromType<double>())) {
     double d = 0;
@@ -352,7 +353,9 @@ bool isText(const QVariant &v) {
   return v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QChar;
 }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v) {
+  return !v.isValid() || v.isNull();
+}
 
 bool isDateLike(const QVariant &v) {
   const int id = v.metaType().id();
@@ -400,7 +403,9 @@ QDateTime toDateTime(const QVariant &v) {
   }
 }
 
-QVariant numberResult(double d) { return d; }
+QVariant numberResult(double d) {
+  return d;
+}
 
 int compareImpl(const QVariant &a, const QVariant &b) {
   if (isNull(a) && isNull(b))
@@ -435,11 +440,13 @@ double num(const QVariant &v, const char *what) {
     return 0;
   if (const auto d = toNumber(v))
     return *d;
-  throw EvalError{QStringLiteral("%1 için sayı bekleniyordu: '%2'")
-                      .arg(QLatin1String(what), valueToText(v))};
+  throw EvalError{
+      QStringLiteral("%1 için sayı bekleniyordu: '%2'").arg(QLatin1String(what), valueToText(v))};
 }
 
-QString text(const QVariant &v) { return isNull(v) ? QString() : valueToText(v); }
+QString text(const QVariant &v) {
+  return isNull(v) ? QString() : valueToText(v);
+}
 
 QVariant arithmetic(Op op, const QVariant &a, const QVariant &b) {
   if (op == Op::Add) {
@@ -504,9 +511,8 @@ void needArgs(const ExprNode &n, int min, int max) {
   const int c = int(n.args.size());
   if (c < min || c > max)
     throw EvalError{QStringLiteral("%1 işlevi %2 bağımsız değişken alır")
-                        .arg(n.name,
-                             min == max ? QString::number(min)
-                                        : QStringLiteral("%1-%2").arg(min).arg(max))};
+                        .arg(n.name, min == max ? QString::number(min)
+                                                : QStringLiteral("%1-%2").arg(min).arg(max))};
 }
 
 QVariant callFunction(const ExprNode &n, EvalContext &ctx) {
@@ -839,7 +845,9 @@ QVariant ExpressionScope::evaluate(const QString &expression) {
 
 // ---------------------------------------------------------------- values
 
-int compareValues(const QVariant &a, const QVariant &b) { return compareImpl(a, b); }
+int compareValues(const QVariant &a, const QVariant &b) {
+  return compareImpl(a, b);
+}
 
 bool isNumeric(const QVariant &v) {
   if (isIntegral(v))

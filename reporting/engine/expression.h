@@ -27,7 +27,25 @@ struct EvalError {
 
 struct ExprNode {
   enum class Kind { Literal, Field, Name, Unary, Binary, Call };
-  enum class Op { None, Add, Sub, Mul, Div, IntDiv, Mod, Eq, Ne, Lt, Gt, Le, Ge, And, Or, Not, Neg };
+  enum class Op {
+    None,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    And,
+    Or,
+    Not,
+    Neg
+  };
 
   Kind kind = Kind::Literal;
   Op op = Op::None;
@@ -131,7 +149,7 @@ private:
   QHash<QString, DataSource *> m_sources; // by upper-cased name
   QHash<DataSource *, int> m_rows;
   VariableResolver m_resolver;
-  QHash<QString, QVariant> m_fixed;                  // set by the program
+  QHash<QString, QVariant> m_fixed;                   // set by the program
   QHash<QString, std::shared_ptr<Expression>> m_vars; // the template's own
   QSet<QString> m_evaluating;                         // guards against a variable using itself
 };

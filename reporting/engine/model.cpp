@@ -53,9 +53,8 @@ struct PaperInfo {
   const char *name;
   double w, h;
 };
-const PaperInfo kPapers[] = {{"A3", 297, 420},   {"A4", 210, 297},     {"A5", 148, 210},
-                             {"B5", 176, 250},   {"Letter", 215.9, 279.4},
-                             {"Legal", 215.9, 355.6}};
+const PaperInfo kPapers[] = {{"A3", 297, 420}, {"A4", 210, 297},         {"A5", 148, 210},
+                             {"B5", 176, 250}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
 
 QString num(double v) {
   double r = std::round(v * 1000.0) / 1000.0;
@@ -315,11 +314,12 @@ public:
       if (!ok || version < 1) {
         fail(QStringLiteral("sürüm bilgisi eksik"));
       } else if (version > kTemplateFormatVersion) {
-        message = QStringLiteral("\"%1\" rapor şablonu programın bu sürümünden daha yeni bir sürümle "
-                                 "kaydedilmiş (biçim sürümü %2); açılamıyor. Lütfen programı "
-                                 "güncelleyin.")
-                      .arg(displayName())
-                      .arg(version);
+        message =
+            QStringLiteral("\"%1\" rapor şablonu programın bu sürümünden daha yeni bir sürümle "
+                           "kaydedilmiş (biçim sürümü %2); açılamıyor. Lütfen programı "
+                           "güncelleyin.")
+                .arg(displayName())
+                .arg(version);
       } else {
         t = Template();
         t.title = r.attributes().value(QLatin1String("title")).toString();
@@ -659,6 +659,12 @@ QByteArray writeTemplate(const Template &t) {
 bool loadTemplateFile(const QString &path, Template &out, QString *error) {
   QFile f(path);
   const QString name = QFileInfo(path).fileName();
+  if (!QFileInfo::exists(path)) {
+    if (error)
+      *error = QStringLiteral("\"%1\" rapor şablonu bulunamadı (%2).")
+                   .arg(name, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    return false;
+  }
   if (!f.open(QIODevice::ReadOnly)) {
     if (error)
       *error = QStringLiteral("\"%1\" rapor şablonu açılamadı: %2").arg(name, f.errorString());

@@ -354,8 +354,8 @@ bool PreparedReport::load(QIODevice *device, QString *error) {
       s >> it.kind >> it.flags >> it.style >> it.x >> it.y >> it.w >> it.h >> it.textOffset >>
           it.textLength;
       const bool badStyle = it.style >= r.styles.size();
-      const bool badText = it.kind != PreparedItem::Image &&
-                           qint64(it.textOffset) + it.textLength > p.text.size();
+      const bool badText =
+          it.kind != PreparedItem::Image && qint64(it.textOffset) + it.textLength > p.text.size();
       const bool badImage = it.kind == PreparedItem::Image && it.textOffset >= r.images.size();
       if (badStyle || badText || badImage)
         return fail(QStringLiteral("Hazırlanmış rapor dosyası bozuk."));
@@ -464,9 +464,10 @@ void paintPage(QPainter &p, const PreparedReport &report, int pageIndex, const Q
     const PreparedItem &it = page.items.at(i);
     const QRectF r(target.x() + it.x * scale, target.y() + it.y * scale, it.w * scale,
                    it.h * scale);
-    const QImage *image = it.kind == PreparedItem::Image && it.textOffset < quint32(report.images.size())
-                              ? &report.images.at(int(it.textOffset))
-                              : nullptr;
+    const QImage *image =
+        it.kind == PreparedItem::Image && it.textOffset < quint32(report.images.size())
+            ? &report.images.at(int(it.textOffset))
+            : nullptr;
     paintItem(p, it, report.styles.at(it.style), page.itemText(it), image, r, scale,
               highlight.contains(i));
   }

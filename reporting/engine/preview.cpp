@@ -43,7 +43,7 @@ const struct {
   const char *caption;
   int percent; // 0: whole page, -1: page width
 } kZooms[] = {{"Tam Sayfa", 0}, {"Sayfa Genişliği", -1}, {"%50", 50},   {"%75", 75},
-              {"%100", 100},    {"%150", 150},            {"%200", 200}, {"%300", 300}};
+              {"%100", 100},    {"%150", 150},           {"%200", 200}, {"%300", 300}};
 
 } // namespace
 
@@ -241,14 +241,16 @@ void PreviewWindow::buildUi() {
                  const QKeySequence &key = {}) {
     QAction *a = bar->addAction(st->standardIcon(icon), text);
     a->setShortcut(key);
-    a->setToolTip(key.isEmpty() ? text : text + QStringLiteral(" (") + key.toString() + QLatin1Char(')'));
+    a->setToolTip(key.isEmpty() ? text
+                                : text + QStringLiteral(" (") + key.toString() + QLatin1Char(')'));
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
 
   add(QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton, &PreviewWindow::printWithDialog,
       QKeySequence(Qt::CTRL | Qt::Key_P))
-      ->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_ComputerIcon)));
+      ->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                 st->standardIcon(QStyle::SP_ComputerIcon)));
   add(QStringLiteral("Hızlı Yazdır"), QStyle::SP_ComputerIcon, &PreviewWindow::quickPrint);
 
   auto *exportButton = new QToolButton(bar);
@@ -273,12 +275,13 @@ void PreviewWindow::buildUi() {
       QKeySequence(Qt::CTRL | Qt::Key_O));
   bar->addSeparator();
 
-  add(QStringLiteral("İlk"), QStyle::SP_MediaSkipBackward, [this] { m_view->goToPage(0); })
-      ->setToolTip(QStringLiteral("İlk Sayfa"));
+  add(QStringLiteral("İlk"), QStyle::SP_MediaSkipBackward, [this] {
+    m_view->goToPage(0);
+  })->setToolTip(QStringLiteral("İlk Sayfa"));
   bar->actions().last()->setProperty("iconOnly", true);
-  add(QStringLiteral("Önceki"), QStyle::SP_MediaSeekBackward,
-      [this] { m_view->goToPage(m_view->currentPage() - 1); })
-      ->setToolTip(QStringLiteral("Önceki Sayfa"));
+  add(QStringLiteral("Önceki"), QStyle::SP_MediaSeekBackward, [this] {
+    m_view->goToPage(m_view->currentPage() - 1);
+  })->setToolTip(QStringLiteral("Önceki Sayfa"));
   bar->actions().last()->setProperty("iconOnly", true);
   m_pageSpin = new QSpinBox(bar);
   m_pageSpin->setMinimum(1);
@@ -289,13 +292,13 @@ void PreviewWindow::buildUi() {
       m_view->goToPage(v - 1);
   });
   bar->addWidget(m_pageSpin);
-  add(QStringLiteral("Sonraki"), QStyle::SP_MediaSeekForward,
-      [this] { m_view->goToPage(m_view->currentPage() + 1); })
-      ->setToolTip(QStringLiteral("Sonraki Sayfa"));
+  add(QStringLiteral("Sonraki"), QStyle::SP_MediaSeekForward, [this] {
+    m_view->goToPage(m_view->currentPage() + 1);
+  })->setToolTip(QStringLiteral("Sonraki Sayfa"));
   bar->actions().last()->setProperty("iconOnly", true);
-  add(QStringLiteral("Son"), QStyle::SP_MediaSkipForward,
-      [this] { m_view->goToPage(m_report.pageCount() - 1); })
-      ->setToolTip(QStringLiteral("Son Sayfa"));
+  add(QStringLiteral("Son"), QStyle::SP_MediaSkipForward, [this] {
+    m_view->goToPage(m_report.pageCount() - 1);
+  })->setToolTip(QStringLiteral("Son Sayfa"));
   bar->actions().last()->setProperty("iconOnly", true);
   bar->addSeparator();
 
@@ -306,12 +309,14 @@ void PreviewWindow::buildUi() {
   m_zoom->setCurrentIndex(1);
   connect(m_zoom, &QComboBox::activated, this, &PreviewWindow::zoomChosen);
   bar->addWidget(m_zoom);
-  add(QStringLiteral("Yakınlaştır"), QStyle::SP_ArrowUp,
+  add(
+      QStringLiteral("Yakınlaştır"), QStyle::SP_ArrowUp,
       [this] { m_view->setZoomMode(PageView::ZoomMode::Percent, m_view->zoomPercent() * 1.25); },
       QKeySequence(Qt::CTRL | Qt::Key_Plus))
       ->setText(QStringLiteral("+"));
   bar->actions().last()->setProperty("iconOnly", true);
-  add(QStringLiteral("Uzaklaştır"), QStyle::SP_ArrowDown,
+  add(
+      QStringLiteral("Uzaklaştır"), QStyle::SP_ArrowDown,
       [this] { m_view->setZoomMode(PageView::ZoomMode::Percent, m_view->zoomPercent() / 1.25); },
       QKeySequence(Qt::CTRL | Qt::Key_Minus))
       ->setText(QStringLiteral("−"));
@@ -325,14 +330,14 @@ void PreviewWindow::buildUi() {
   m_find->setMaximumWidth(180);
   connect(m_find, &QLineEdit::returnPressed, this, [this] { findNext(m_find->text()); });
   bar->addWidget(m_find);
-  add(QStringLiteral("Bul"), QStyle::SP_FileDialogContentsView,
+  add(
+      QStringLiteral("Bul"), QStyle::SP_FileDialogContentsView,
       [this] { findNext(m_find->text()); }, QKeySequence(Qt::Key_F3));
-  m_outlineAction = add(QStringLiteral("Anahat"), QStyle::SP_FileDialogListView, [this](bool on) {
-    m_outline->setVisible(on);
-  });
+  m_outlineAction = add(QStringLiteral("Anahat"), QStyle::SP_FileDialogListView,
+                        [this](bool on) { m_outline->setVisible(on); });
   m_outlineAction->setCheckable(true);
-  m_pageSetupAction =
-      add(QStringLiteral("Sayfa Yapısı"), QStyle::SP_FileDialogDetailedView, &PreviewWindow::pageSetup);
+  m_pageSetupAction = add(QStringLiteral("Sayfa Yapısı"), QStyle::SP_FileDialogDetailedView,
+                          &PreviewWindow::pageSetup);
   m_pageSetupAction->setVisible(false);
   bar->addSeparator();
   add(QStringLiteral("Kapat"), QStyle::SP_DialogCloseButton, &QDialog::accept);
@@ -351,7 +356,8 @@ void PreviewWindow::buildUi() {
   m_outline->setAccessibleName(QStringLiteral("Anahat"));
   m_outline->setVisible(false);
   connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-    m_view->goToPage(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1).toDouble());
+    m_view->goToPage(item->data(0, Qt::UserRole).toInt(),
+                     item->data(0, Qt::UserRole + 1).toDouble());
   });
   m_view = new PageView(split);
   m_view->setAccessibleName(QStringLiteral("Sayfalar"));
@@ -404,14 +410,19 @@ void PreviewWindow::setReprepare(Reprepare fn, const PageSpec &current) {
   m_pageSetupAction->setVisible(bool(m_reprepare));
 }
 
-int PreviewWindow::currentPage() const { return m_view->currentPage(); }
+int PreviewWindow::currentPage() const {
+  return m_view->currentPage();
+}
 
 QString PreviewWindow::pageText() const {
-  return QStringLiteral("Sayfa %1 / %2").arg(m_report.isEmpty() ? 0 : currentPage() + 1).arg(m_report.pageCount());
+  return QStringLiteral("Sayfa %1 / %2")
+      .arg(m_report.isEmpty() ? 0 : currentPage() + 1)
+      .arg(m_report.pageCount());
 }
 
 void PreviewWindow::updatePageLabel() {
-  m_pageLabel->setText(pageText() + QStringLiteral("    %1%").arg(std::lround(m_view->zoomPercent())));
+  m_pageLabel->setText(pageText() +
+                       QStringLiteral("    %1%").arg(std::lround(m_view->zoomPercent())));
   const QSignalBlocker block(m_pageSpin);
   m_pageSpin->setValue(currentPage() + 1);
 }
@@ -546,7 +557,8 @@ bool PreviewWindow::exportWith(const QString &filterId, const QString &path) {
   if (!ok)
     showMessage(this, QStringLiteral("Uyarı"), error);
   else
-    m_status->setText(QStringLiteral("\"%1\" dosyasına aktarıldı.").arg(QFileInfo(path).fileName()));
+    m_status->setText(
+        QStringLiteral("\"%1\" dosyasına aktarıldı.").arg(QFileInfo(path).fileName()));
   return ok;
 }
 

@@ -163,8 +163,8 @@ private:
   // state of the page being filled
   const PageSpec *m_spec = nullptr;
   std::vector<std::unique_ptr<CBand>> m_bands;
-  CBand *m_title = nullptr, *m_summary = nullptr, *m_pageHeader = nullptr,
-        *m_pageFooter = nullptr, *m_columnHeader = nullptr, *m_columnFooter = nullptr;
+  CBand *m_title = nullptr, *m_summary = nullptr, *m_pageHeader = nullptr, *m_pageFooter = nullptr,
+        *m_columnHeader = nullptr, *m_columnFooter = nullptr;
   QList<MasterBlock> m_blocks;
   PreparedPage *m_page = nullptr;
   int m_pageInSpec = 0;
@@ -343,8 +343,7 @@ private:
 
   QImage loadPictureFile(const QString &file, const QSizeF &size) {
     QString path = file;
-    if (QFileInfo(path).isRelative() && !m_in.templateFolder.isEmpty() &&
-        !QFileInfo::exists(path))
+    if (QFileInfo(path).isRelative() && !m_in.templateFolder.isEmpty() && !QFileInfo::exists(path))
       path = QDir(m_in.templateFolder).filePath(file);
     const QString key = QStringLiteral("file:") + path;
     const auto it = m_imageCache.constFind(key);
@@ -857,7 +856,8 @@ private:
           const int j = order[pj];
           const QRectF rj = laid[j].co->o->rect;
           const bool below = rj.bottom() <= ri.top() + kEpsilon;
-          const bool overlap = rj.left() < ri.right() - kEpsilon && ri.left() < rj.right() - kEpsilon;
+          const bool overlap =
+              rj.left() < ri.right() - kEpsilon && ri.left() < rj.right() - kEpsilon;
           if (below && overlap)
             s = std::max(s, shift[j] + laid[j].growth);
         }
@@ -957,7 +957,8 @@ QVariant Renderer::Impl::aggregate(const ExprNode &call) {
       return;
     ++count;
     if (fn == u"MIN" || fn == u"MAX") {
-      if (!best.isValid() || (fn == u"MIN" ? compareValues(v, best) < 0 : compareValues(v, best) > 0))
+      if (!best.isValid() ||
+          (fn == u"MIN" ? compareValues(v, best) < 0 : compareValues(v, best) > 0))
         best = v;
       return;
     }
@@ -1052,7 +1053,8 @@ QVariant Renderer::Impl::aggregate(const ExprNode &call) {
 
 // ---------------------------------------------------------------- Renderer
 
-Renderer::Renderer(const Template &t, RenderInput input) : m_template(t), m_input(std::move(input)) {}
+Renderer::Renderer(const Template &t, RenderInput input)
+    : m_template(t), m_input(std::move(input)) {}
 
 Renderer::~Renderer() = default;
 

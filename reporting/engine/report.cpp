@@ -4,16 +4,16 @@
 #include "reporting/engine/export.h"
 #include "reporting/engine/preview.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QCoreApplication>
+#include <QPushButton>
 
 namespace report {
 
@@ -36,12 +36,15 @@ QuestionHandler &questionHandler() {
 
 } // namespace
 
-void setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+void setQuestionHandler(QuestionHandler handler) {
+  questionHandler() = std::move(handler);
+}
 
 int askQuestion(QWidget *parent, const QString &text) {
   if (questionHandler())
     return questionHandler()(parent, text);
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), text, QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), text, QMessageBox::NoButton,
+                  parent);
   QPushButton *yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
   QPushButton *no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
   box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
@@ -49,7 +52,9 @@ int askQuestion(QWidget *parent, const QString &text) {
   return box.clickedButton() == yes ? 1 : box.clickedButton() == no ? 0 : -1;
 }
 
-void setFileDialogHandler(FileDialogHandler handler) { fileDialogHandler() = std::move(handler); }
+void setFileDialogHandler(FileDialogHandler handler) {
+  fileDialogHandler() = std::move(handler);
+}
 
 QString askFileName(QWidget *parent, const FileRequest &request) {
   if (fileDialogHandler())
@@ -61,7 +66,9 @@ QString askFileName(QWidget *parent, const FileRequest &request) {
                                       request.filter);
 }
 
-void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+void setMessageHandler(MessageHandler handler) {
+  messageHandler() = std::move(handler);
+}
 
 void showMessage(QWidget *parent, const QString &caption, const QString &text) {
   if (messageHandler()) {
@@ -81,8 +88,16 @@ Report::~Report() = default;
 bool Report::load(const QString &path) {
   Template t;
   m_error.clear();
-  if (!loadTemplateFile(path, t, &m_error))
+  if (!loadTemplateFile(path, t, &m_error)) {
+    // A missing file can still be designed: the designer starts a new page
+    // and saves it under this name.
+    if (!QFileInfo::exists(path)) {
+      m_template = Template::blank();
+      m_fileName = path;
+      m_prepared.clear();
+    }
     return false;
+  }
   m_template = t;
   m_fileName = path;
   m_prepared.clear();
@@ -159,7 +174,9 @@ QStringList Report::variableNames() const {
   return names;
 }
 
-void Report::setPicture(const QString &name, const QImage &image) { m_pictures.insert(name, image); }
+void Report::setPicture(const QString &name, const QImage &image) {
+  m_pictures.insert(name, image);
+}
 
 RenderInput Report::renderInput() const {
   RenderInput in;
@@ -182,7 +199,8 @@ bool Report::prepare(const std::function<bool(int)> &progress) {
 
 void Report::preview(QWidget *parent) {
   // Long reports show their progress and can be stopped.
-  QProgressDialog progress(QStringLiteral("Rapor hazırlanıyor…"), QStringLiteral("İptal"), 0, 0, parent);
+  QProgressDialog progress(QStringLiteral("Rapor hazırlanıyor…"), QStringLiteral("İptal"), 0, 0,
+                           parent);
   progress.setWindowTitle(QStringLiteral("Önizleme"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
@@ -239,7 +257,9 @@ bool Report::print(QPrinter *printer) {
   return printReport(m_prepared, &p, &m_error);
 }
 
-bool Report::exportPdf(const QString &path) { return exportTo(QStringLiteral("pdf"), path); }
+bool Report::exportPdf(const QString &path) {
+  return exportTo(QStringLiteral("pdf"), path);
+}
 
 bool Report::exportTo(const QString &filterId, const QString &path) {
   m_error.clear();

@@ -56,6 +56,8 @@ public:
   Report &operator=(const Report &) = delete;
 
   // Reads a template file; false with a Turkish message in errorString().
+  // When the file does not exist the report holds a blank page under that
+  // name, so that design() can create it.
   bool load(const QString &path);
   // The file in `folder` named fileName without regard to letter case.
   bool loadFromFolder(const QString &folder, const QString &fileName);

@@ -25,7 +25,8 @@ std::shared_ptr<MemoryDataSource> students(int n) {
                   QStringLiteral("DOGUMTARIHI"), QStringLiteral("AYLIKUCRET")});
   for (int i = 0; i < n; ++i)
     s->appendRow({i < n / 2 ? QStringLiteral("Ayıcıklar") : QStringLiteral("Kelebekler"),
-                  QStringLiteral("Öğrenci%1").arg(i), QStringLiteral("Şahin"), QDate(2020, 1, 1), 1500.0});
+                  QStringLiteral("Öğrenci%1").arg(i), QStringLiteral("Şahin"), QDate(2020, 1, 1),
+                  1500.0});
   return s;
 }
 
@@ -65,8 +66,9 @@ private slots:
     r.addDataSource(students(10));
     Designer d(&r);
     d.show();
-    const QString name = d.addObject(ObjectKind::Text, QStringLiteral("ReportTitle1"), QPointF(5, 2),
-                                     QStringLiteral("Kayıt sayısı: [COUNT(MasterData1)]"));
+    const QString name =
+        d.addObject(ObjectKind::Text, QStringLiteral("ReportTitle1"), QPointF(5, 2),
+                    QStringLiteral("Kayıt sayısı: [COUNT(MasterData1)]"));
     QVERIFY(!name.isEmpty());
     QCOMPARE(d.selectedObjects(), QStringList(name));
     QCOMPARE(d.model().findObject(name)->rect.topLeft(), QPointF(5, 2));
@@ -144,7 +146,8 @@ private slots:
     d.addObject(ObjectKind::Line, QStringLiteral("ReportTitle1"), QPointF(0, 15));
     QVERIFY(!d.save());
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Uyarı: ")), qPrintable(m_messages.first()));
+    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Uyarı: ")),
+             qPrintable(m_messages.first()));
     QVERIFY(m_messages.first().contains(QStringLiteral("salt okunur")));
     QVERIFY(d.isVisible());
     QVERIFY(d.isModified());
@@ -169,8 +172,14 @@ private slots:
     QCOMPARE(w.pageText(), QStringLiteral("Sayfa 1 / %1").arg(pages));
     w.view()->goToPage(pages - 1);
     QCOMPARE(w.pageText(), QStringLiteral("Sayfa %1 / %1").arg(pages));
+    int lastRowPage = -1;
+    for (int i = 0; i < pages; ++i)
+      if (r.prepared().pages.at(i).text.contains(QStringLiteral("Öğrenci119")))
+        lastRowPage = i;
+    QVERIFY(lastRowPage > 0);
+    w.view()->goToPage(0);
     QVERIFY(w.findNext(QStringLiteral("öğrenci119")));
-    QCOMPARE(w.currentPage(), pages - 1);
+    QCOMPARE(w.currentPage(), lastRowPage);
     QVERIFY(w.findNext(QStringLiteral("Sınıf: Ayıcıklar")));
     QCOMPARE(w.currentPage(), 0);
     QVERIFY(!w.findNext(QStringLiteral("bulunmayan metin")));

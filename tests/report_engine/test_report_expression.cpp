@@ -15,13 +15,12 @@ Q_DECLARE_METATYPE(Money)
 class TestReportExpression : public QObject {
   Q_OBJECT
 
-  MemoryDataSource m_students{QStringLiteral("rpOgrenci"),
-                              {QStringLiteral("ADI"), QStringLiteral("SOYADI"),
-                               QStringLiteral("UCRET"), QStringLiteral("DOGUMTARIHI"),
-                               QStringLiteral("BOS"), QStringLiteral("SERVIS")},
-                              {{QStringLiteral("Ayşe"), QStringLiteral("ışıkgil"),
-                                QVariant::fromValue(Money{123456}), QDate(2019, 3, 5), QVariant(),
-                                1}}};
+  MemoryDataSource m_students{
+      QStringLiteral("rpOgrenci"),
+      {QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("UCRET"),
+       QStringLiteral("DOGUMTARIHI"), QStringLiteral("BOS"), QStringLiteral("SERVIS")},
+      {{QStringLiteral("Ayşe"), QStringLiteral("ışıkgil"), QVariant::fromValue(Money{123456}),
+        QDate(2019, 3, 5), QVariant(), 1}}};
 
   QString run(const QString &text, ExpressionScope &scope, const DisplayFormat &f = {}) {
     return TextTemplate(text, true).evaluate(scope, f, false);
@@ -105,23 +104,34 @@ private slots:
   void badExpressionsShowTheirErrorInPlace_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing operand") << "1 +" << "ifade eksik";
-    QTest::newRow("unknown function") << "YOK(1)" << "bilinmeyen işlev: YOK";
-    QTest::newRow("unknown name") << "tanimsiz" << "bilinmeyen ad: tanimsiz";
-    QTest::newRow("unknown data set") << "rpYok.\"ADI\"" << "bilinmeyen veri kümesi: rpYok";
-    QTest::newRow("unknown field") << "rpOgrenci.\"YOK\"" << "bilinmeyen alan";
-    QTest::newRow("division by zero") << "1 / 0" << "sıfıra bölme";
-    QTest::newRow("text in arithmetic") << "'abc' * 2" << "sayı bekleniyordu";
-    QTest::newRow("unclosed text") << "'abc" << "kapanmamış metin";
-    QTest::newRow("wrong argument count") << "IIF(1, 2)" << "IIF işlevi 3";
-    QTest::newRow("aggregate outside a band") << "SUM(1)" << "bantlarında";
+    QTest::newRow("missing operand") << "1 +"
+                                     << "ifade eksik";
+    QTest::newRow("unknown function") << "YOK(1)"
+                                      << "bilinmeyen işlev: YOK";
+    QTest::newRow("unknown name") << "tanimsiz"
+                                  << "bilinmeyen ad: tanimsiz";
+    QTest::newRow("unknown data set") << "rpYok.\"ADI\""
+                                      << "bilinmeyen veri kümesi: rpYok";
+    QTest::newRow("unknown field") << "rpOgrenci.\"YOK\""
+                                   << "bilinmeyen alan";
+    QTest::newRow("division by zero") << "1 / 0"
+                                      << "sıfıra bölme";
+    QTest::newRow("text in arithmetic") << "'abc' * 2"
+                                        << "sayı bekleniyordu";
+    QTest::newRow("unclosed text") << "'abc"
+                                   << "kapanmamış metin";
+    QTest::newRow("wrong argument count") << "IIF(1, 2)"
+                                          << "IIF işlevi 3";
+    QTest::newRow("aggregate outside a band") << "SUM(1)"
+                                              << "bantlarında";
   }
   void badExpressionsShowTheirErrorInPlace() {
     QFETCH(QString, expression);
     QFETCH(QString, error);
     ExpressionScope scope;
     scope.addSource(&m_students);
-    const QString out = run(QStringLiteral("Önce [") + expression + QStringLiteral("] sonra"), scope);
+    const QString out =
+        run(QStringLiteral("Önce [") + expression + QStringLiteral("] sonra"), scope);
     QVERIFY2(out.startsWith(QStringLiteral("Önce [Hata: ")), qPrintable(out));
     QVERIFY2(out.contains(error), qPrintable(out));
     QVERIFY2(out.endsWith(QStringLiteral("] sonra")), qPrintable(out));
@@ -140,17 +150,23 @@ private slots:
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
     const int number = int(DisplayFormat::Kind::Number), date = int(DisplayFormat::Kind::Date);
-    QTest::newRow("money") << QVariant::fromValue(Money{-123456789}) << number
-                           << "#,##0.00 TL" << "-1.234.567,89 TL";
-    QTest::newRow("double") << QVariant(0.5) << number << "#,##0.00" << "0,50";
-    QTest::newRow("integer") << QVariant(1500) << number << "#,##0" << "1.500";
+    QTest::newRow("money") << QVariant::fromValue(Money{-123456789}) << number << "#,##0.00 TL"
+                           << "-1.234.567,89 TL";
+    QTest::newRow("double") << QVariant(0.5) << number << "#,##0.00"
+                            << "0,50";
+    QTest::newRow("integer") << QVariant(1500) << number << "#,##0"
+                             << "1.500";
     QTest::newRow("number text") << QVariant(QStringLiteral("1.234,5")) << number << "0.00"
                                  << "1234,50";
-    QTest::newRow("words unchanged") << QVariant(QStringLiteral("yok")) << number << "0.00" << "yok";
-    QTest::newRow("date") << QVariant(QDate(2024, 1, 9)) << date << "dd.MM.yyyy" << "09.01.2024";
-    QTest::newRow("timestamp as date") << QVariant(QDateTime(QDate(2024, 1, 9), QTime(13, 45)))
-                                       << date << "dd.MM.yyyy" << "09.01.2024";
-    QTest::newRow("null") << QVariant() << number << "0.00" << "";
+    QTest::newRow("words unchanged") << QVariant(QStringLiteral("yok")) << number << "0.00"
+                                     << "yok";
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 9)) << date << "dd.MM.yyyy"
+                          << "09.01.2024";
+    QTest::newRow("timestamp as date")
+        << QVariant(QDateTime(QDate(2024, 1, 9), QTime(13, 45))) << date << "dd.MM.yyyy"
+        << "09.01.2024";
+    QTest::newRow("null") << QVariant() << number << "0.00"
+                          << "";
   }
   void displayFormats() {
     QFETCH(QVariant, value);
@@ -161,9 +177,8 @@ private slots:
   }
 
   void programSuppliesAmountInWords() {
-    setAmountInWords([](double amount, int kind) {
-      return QStringLiteral("%1/%2").arg(amount).arg(kind);
-    });
+    setAmountInWords(
+        [](double amount, int kind) { return QStringLiteral("%1/%2").arg(amount).arg(kind); });
     ExpressionScope scope;
     QCOMPARE(run(QStringLiteral("[YAZIYLA(12.5, 1)]"), scope), QStringLiteral("12.5/1"));
     setAmountInWords(nullptr);

@@ -71,7 +71,9 @@ std::shared_ptr<MemoryDataSource> students(int count = 130) {
   return s;
 }
 
-QString money(qint64 cents) { return formatFloat(QStringLiteral("#,##0.00 TL"), cents / 100.0); }
+QString money(qint64 cents) {
+  return formatFloat(QStringLiteral("#,##0.00 TL"), cents / 100.0);
+}
 
 Band band(BandType type, const QString &name, double height, QList<ReportObject> objects = {}) {
   Band b;
@@ -118,8 +120,8 @@ private slots:
     for (int i = 0; i < pages; ++i) {
       const QStringList t = texts(p, i);
       QVERIFY(t.contains(QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(pages)));
-      QVERIFY(t.contains(QStringLiteral("Adı")));               // column header on every page
-      QVERIFY(t.contains(QStringLiteral("Yazdıran: müdür")));   // set by the program
+      QVERIFY(t.contains(QStringLiteral("Adı")));             // column header on every page
+      QVERIFY(t.contains(QStringLiteral("Yazdıran: müdür"))); // set by the program
     }
     QCOMPARE(texts(p, 0).count(QStringLiteral("Dönem: 2024-2025")), 1);
     QVERIFY(!texts(p, 1).contains(QStringLiteral("Dönem: 2024-2025"))); // title only once
@@ -135,10 +137,12 @@ private slots:
           ++n;
         }
       grand += sum;
-      const int header = int(all.indexOf(QStringLiteral("Sınıf: ") + QString::fromUtf8(kClasses[c])));
+      const int header =
+          int(all.indexOf(QStringLiteral("Sınıf: ") + QString::fromUtf8(kClasses[c])));
       QVERIFY(header >= 0);
       QCOMPARE(all.at(header + 1), QStringLiteral("1")); // the row number starts again
-      const int footer = int(all.indexOf(QStringLiteral("Sınıf toplamı (%1 öğrenci):").arg(n), header));
+      const int footer =
+          int(all.indexOf(QStringLiteral("Sınıf toplamı (%1 öğrenci):").arg(n), header));
       QVERIFY2(footer > header, qPrintable(QString::fromUtf8(kClasses[c])));
       QCOMPARE(all.at(footer + 1), money(sum));
     }
@@ -248,17 +252,18 @@ private slots:
     pic.name = QStringLiteral("Logo");
     pic.rect = QRectF(0, 0, 20, 20);
     pic.text = QStringLiteral("kurum.\"LOGO\"");
-    Band title = band(BandType::ReportTitle, QStringLiteral("Baslik"), 25,
-                      {pic, text(QStringLiteral("Sube"), {25, 0, 100, 6}, QStringLiteral("[kurum.\"sube\"]"))});
-    Band list = band(BandType::MasterData, QStringLiteral("Liste"), 6,
-                     {text(QStringLiteral("Satir"), {0, 0, 100, 6}, QStringLiteral("[kurum.\"SUBE\"]"))});
+    Band title = band(
+        BandType::ReportTitle, QStringLiteral("Baslik"), 25,
+        {pic, text(QStringLiteral("Sube"), {25, 0, 100, 6}, QStringLiteral("[kurum.\"sube\"]"))});
+    Band list =
+        band(BandType::MasterData, QStringLiteral("Liste"), 6,
+             {text(QStringLiteral("Satir"), {0, 0, 100, 6}, QStringLiteral("[kurum.\"SUBE\"]"))});
     list.dataSet = QStringLiteral("kurum");
     Report r;
     r.setTemplate(single({title, list}));
     r.addDataSource(source);
     QVERIFY(r.prepare());
-    QCOMPARE(allTexts(r.prepared()),
-             QStringList({"Çamlıca Şubesi", "Merkez", "Çamlıca Şubesi"}));
+    QCOMPARE(allTexts(r.prepared()), QStringList({"Çamlıca Şubesi", "Merkez", "Çamlıca Şubesi"}));
     QCOMPARE(screenRow, 1); // the screen's row is given back
     const PreparedPage &page = r.prepared().pages.first();
     QCOMPARE(page.items.first().kind, quint8(PreparedItem::Image));
@@ -266,12 +271,14 @@ private slots:
   }
 
   void printsPagesOfTheirOwnOrientation() {
-    Template t = single({band(BandType::ReportTitle, QStringLiteral("B"), 10,
-                              {text(QStringLiteral("X"), {0, 0, 100, 8}, QStringLiteral("Yatay sayfa"))})});
+    Template t =
+        single({band(BandType::ReportTitle, QStringLiteral("B"), 10,
+                     {text(QStringLiteral("X"), {0, 0, 100, 8}, QStringLiteral("Yatay sayfa"))})});
     t.pages.first().setPaper(QStringLiteral("A4"), true);
     PageSpec second = Template::blank().pages.first();
-    second.bands = {band(BandType::ReportTitle, QStringLiteral("C"), 10,
-                         {text(QStringLiteral("Y"), {0, 0, 100, 8}, QStringLiteral("Dikey sayfa"))})};
+    second.bands = {
+        band(BandType::ReportTitle, QStringLiteral("C"), 10,
+             {text(QStringLiteral("Y"), {0, 0, 100, 8}, QStringLiteral("Dikey sayfa"))})};
     t.pages.append(second);
     Report r;
     r.setTemplate(t);
@@ -285,26 +292,32 @@ private slots:
     QVERIFY2(printReport(r.prepared(), &printer, &error), qPrintable(error));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("2"),
-                                          dir.filePath(QStringLiteral("baski.pdf"))});
+                                           dir.filePath(QStringLiteral("baski.pdf"))});
     QVERIFY(info.waitForFinished());
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page +1 size: +84[12](\\.\\d+)? x 595"))), qPrintable(out));
-    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page +2 size: +595(\\.\\d+)? x 84[12]"))), qPrintable(out));
+    QVERIFY2(
+        out.contains(QRegularExpression(QStringLiteral("Page +1 size: +84[12](\\.\\d+)? x 595"))),
+        qPrintable(out));
+    QVERIFY2(
+        out.contains(QRegularExpression(QStringLiteral("Page +2 size: +595(\\.\\d+)? x 84[12]"))),
+        qPrintable(out));
     const QString text = pdfText(dir.filePath(QStringLiteral("baski.pdf")));
-    QVERIFY(text.indexOf(QStringLiteral("Yatay sayfa")) < text.indexOf(QStringLiteral("Dikey sayfa")));
+    QVERIFY(text.indexOf(QStringLiteral("Yatay sayfa")) <
+            text.indexOf(QStringLiteral("Dikey sayfa")));
   }
 
   void detailRowsFollowTheirMaster() {
     auto contracts = std::make_shared<MemoryDataSource>(
         QStringLiteral("rpSozlesme"), QStringList{QStringLiteral("ID"), QStringLiteral("ADI")},
-        QList<QVariantList>{{1, QStringLiteral("Ali")}, {2, QStringLiteral("Ece")},
-                            {3, QStringLiteral("Can")}});
+        QList<QVariantList>{
+            {1, QStringLiteral("Ali")}, {2, QStringLiteral("Ece")}, {3, QStringLiteral("Can")}});
     auto notes = std::make_shared<MemoryDataSource>(
         QStringLiteral("rpSenetler"),
         QStringList{QStringLiteral("SOZLESMEID"), QStringLiteral("VADEMIKTARI")},
         QList<QVariantList>{{1, 100.5}, {3, 7}, {1, 200}, {3, 8}, {3, 9}});
     Band master = band(BandType::MasterData, QStringLiteral("MasterData1"), 6,
-                       {text(QStringLiteral("M"), {0, 0, 80, 6}, QStringLiteral("Sözleşme [rpSozlesme.\"ADI\"]"))});
+                       {text(QStringLiteral("M"), {0, 0, 80, 6},
+                             QStringLiteral("Sözleşme [rpSozlesme.\"ADI\"]"))});
     master.dataSet = QStringLiteral("rpSozlesme");
     Band detail = band(BandType::DetailData, QStringLiteral("DetailData1"), 6,
                        {text(QStringLiteral("D"), {10, 0, 80, 6},
@@ -314,10 +327,11 @@ private slots:
     Band footer = band(BandType::Footer, QStringLiteral("Footer1"), 6,
                        {text(QStringLiteral("F"), {10, 0, 80, 6},
                              QStringLiteral("Toplam [SUM(rpSenetler.\"VADEMIKTARI\")]"))});
-    Band summary = band(BandType::ReportSummary, QStringLiteral("Ozet"), 6,
-                        {text(QStringLiteral("S"), {0, 0, 80, 6},
-                              QStringLiteral("[COUNT(MasterData1)] sözleşme, [COUNT(DetailData1)] senet, "
-                                             "[SUM(rpSenetler.\"VADEMIKTARI\", DetailData1)]"))});
+    Band summary =
+        band(BandType::ReportSummary, QStringLiteral("Ozet"), 6,
+             {text(QStringLiteral("S"), {0, 0, 80, 6},
+                   QStringLiteral("[COUNT(MasterData1)] sözleşme, [COUNT(DetailData1)] senet, "
+                                  "[SUM(rpSenetler.\"VADEMIKTARI\", DetailData1)]"))});
     Report r;
     r.setTemplate(single({master, detail, footer, summary}));
     r.addDataSource(contracts);
@@ -348,21 +362,24 @@ private slots:
     const PreparedItem &grown = p.items.at(0), &side = p.items.at(1), &moved = p.items.at(2),
                        &last = p.items.at(3);
     QVERIFY(grown.h > 10);
-    QCOMPARE(moved.y, grown.y + grown.h + 1); // keeps its 1 mm gap
+    QCOMPARE(moved.y, grown.y + grown.h + 1);     // keeps its 1 mm gap
     QCOMPARE(side.h, moved.y + moved.h - side.y); // stretched to the grown band
     QCOMPARE(last.y, moved.y + moved.h);
   }
 
   void groupsOnNewPagesWithPageTotals() {
     Band header = band(BandType::GroupHeader, QStringLiteral("Grup"), 6,
-                       {text(QStringLiteral("G"), {0, 0, 80, 6}, QStringLiteral("[rpOgrencirapor.\"SINIFADIX\"]"))});
+                       {text(QStringLiteral("G"), {0, 0, 80, 6},
+                             QStringLiteral("[rpOgrencirapor.\"SINIFADIX\"]"))});
     header.condition = QStringLiteral("rpOgrencirapor.\"SINIFADIX\"");
     header.startNewPage = true;
-    Band data = band(BandType::MasterData, QStringLiteral("Veri"), 20,
-                     {text(QStringLiteral("A"), {0, 0, 80, 6}, QStringLiteral("[rpOgrencirapor.\"ADI\"]"))});
+    Band data = band(
+        BandType::MasterData, QStringLiteral("Veri"), 20,
+        {text(QStringLiteral("A"), {0, 0, 80, 6}, QStringLiteral("[rpOgrencirapor.\"ADI\"]"))});
     data.dataSet = QStringLiteral("rpOgrencirapor");
-    ReportObject total = text(QStringLiteral("T"), {0, 0, 100, 6},
-                              QStringLiteral("Sayfa toplamı [COUNT()] / [SUM(rpOgrencirapor.\"AYLIKUCRET\")]"));
+    ReportObject total =
+        text(QStringLiteral("T"), {0, 0, 100, 6},
+             QStringLiteral("Sayfa toplamı [COUNT()] / [SUM(rpOgrencirapor.\"AYLIKUCRET\")]"));
     Band footer = band(BandType::PageFooter, QStringLiteral("Alt"), 6, {total});
     Report r;
     r.setTemplate(single({header, data, footer}));
@@ -449,18 +466,20 @@ private slots:
     QCOMPARE(png.size(), QSize(1241, 1754)); // A4 at 150 dpi
 
     QVERIFY(!r.exportTo(QStringLiteral("xlsx"), dir.filePath(QStringLiteral("x.xlsx"))));
-    registerExportFilter({QStringLiteral("xlsx"), QStringLiteral("Excel"), QStringLiteral("xlsx"),
-                          [](const PreparedReport &rep, const QString &path, QString *) {
-                            QFile f(path);
-                            return f.open(QIODevice::WriteOnly) &&
-                                   f.write(reportTable(rep).first().join(QLatin1Char('|')).toUtf8()) > 0;
-                          }});
+    registerExportFilter(
+        {QStringLiteral("xlsx"), QStringLiteral("Excel"), QStringLiteral("xlsx"),
+         [](const PreparedReport &rep, const QString &path, QString *) {
+           QFile f(path);
+           return f.open(QIODevice::WriteOnly) &&
+                  f.write(reportTable(rep).first().join(QLatin1Char('|')).toUtf8()) > 0;
+         }});
     QVERIFY(r.exportTo(QStringLiteral("xlsx"), dir.filePath(QStringLiteral("x.xlsx"))));
   }
 
   void badExpressionInATemplatePrintsItsError() {
-    Band title = band(BandType::ReportTitle, QStringLiteral("B"), 10,
-                      {text(QStringLiteral("X"), {0, 0, 190, 10}, QStringLiteral("Toplam: [SUM(] bitti"))});
+    Band title =
+        band(BandType::ReportTitle, QStringLiteral("B"), 10,
+             {text(QStringLiteral("X"), {0, 0, 190, 10}, QStringLiteral("Toplam: [SUM(] bitti"))});
     Report r;
     r.setTemplate(single({title}));
     QVERIFY(r.prepare());

@@ -150,8 +150,8 @@ private slots:
     QTest::newRow("newer version")
         << QByteArray("<?xml version=\"1.0\"?><YuvaReport version=\"2\"><Page/></YuvaReport>")
         << QStringLiteral("daha yeni");
-    QTest::newRow("not a template") << QByteArray("<html><body/></html>")
-                                    << QStringLiteral("rapor şablonu değil");
+    QTest::newRow("not a template")
+        << QByteArray("<html><body/></html>") << QStringLiteral("rapor şablonu değil");
     QTest::newRow("broken xml") << QByteArray("<YuvaReport version=\"1\"><Page><Band")
                                 << QStringLiteral("okunamadı");
     QTest::newRow("unknown band")
@@ -172,6 +172,15 @@ private slots:
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("kasa.fr3")), qPrintable(error));
     QCOMPARE(t.title, QStringLiteral("eski")); // the model is left as it was
+  }
+
+  void missingFileIsNamedInTheMessage() {
+    QTemporaryDir dir;
+    Template t;
+    QString error;
+    QVERIFY(!loadTemplateFile(dir.filePath(QStringLiteral("yemekler.fr3")), t, &error));
+    QVERIFY2(error.contains(QStringLiteral("\"yemekler.fr3\" rapor şablonu bulunamadı")),
+             qPrintable(error));
   }
 
   void findsTemplateFilesWithoutRegardToLetterCase() {
