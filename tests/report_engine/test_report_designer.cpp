@@ -2,9 +2,11 @@
 #include "reporting/engine/preview.h"
 #include "reporting/engine/report.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -105,6 +107,42 @@ private slots:
     QVERIFY(texts(again.prepared()).contains(QStringLiteral("Kayıt sayısı: 10")));
     // and the designer's own preview uses the same layout and data
     QVERIFY(texts(d.prepareCurrent()).contains(QStringLiteral("Kayıt sayısı: 10")));
+  }
+
+  void mouseDragsAnObjectIntoAnotherBand() {
+    Report r;
+    QVERIFY(r.load(m_file));
+    Designer d(&r);
+    d.resize(1200, 900);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    DesignerCanvas *canvas = d.canvas();
+    QWidget *vp = canvas->viewport();
+    // From the middle of the title text down into the data band.
+    const QRectF before = d.model().findObject(QStringLiteral("DonemYazi"))->rect;
+    const QPointF grab = canvas->bandOrigin(QStringLiteral("ReportTitle1")) + before.center();
+    const QPointF drop =
+        canvas->bandOrigin(QStringLiteral("MasterData1")) + QPointF(before.center().x(), 3);
+    const QPoint from = canvas->mapFromScene(grab), to = canvas->mapFromScene(drop);
+    auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, at, vp->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+      send(QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCOMPARE(d.selectedObjects(), QStringList(QStringLiteral("DonemYazi")));
+    Band *data = d.page().bands.data();
+    while (data->name != u"MasterData1")
+      ++data;
+    QCOMPARE(data->objects.last().name, QStringLiteral("DonemYazi"));
+    const QRectF moved = data->objects.last().rect;
+    QVERIFY2(std::abs(moved.left() - before.left()) <= 0.5 && moved.top() <= 0.5,
+             qPrintable(QStringLiteral("%1,%2").arg(moved.left()).arg(moved.top())));
+    d.undoStack()->undo();
+    QVERIFY(d.model().findObject(QStringLiteral("DonemYazi")));
+    QCOMPARE(d.page().bands.first().objects.last().name, QStringLiteral("DonemYazi"));
   }
 
   void objectsMoveBetweenBandsAndBandsAreAdded() {
