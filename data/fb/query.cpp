@@ -92,6 +92,25 @@ QString parseParams(const QString &sql, QStringList &names) {
   return out;
 }
 
+// SQL NULL: an empty QVariant, and also a null string or an invalid date or
+// time inside one (what an empty editor gives), never a made-up value.
+bool isNullValue(const QVariant &v) {
+  if (!v.isValid() || v.isNull())
+    return true;
+  switch (v.metaType().id()) {
+  case QMetaType::QString:
+    return v.toString().isNull();
+  case QMetaType::QDate:
+    return !v.toDate().isValid();
+  case QMetaType::QTime:
+    return !v.toTime().isValid();
+  case QMetaType::QDateTime:
+    return !v.toDateTime().isValid();
+  default:
+    return false;
+  }
+}
+
 bool isText(unsigned type) {
   return type == SQL_TEXT || type == SQL_VARYING;
 }
@@ -304,8 +323,8 @@ struct Query::Private {
   ParamSlot slotFor(unsigned i, const QString &name, const QVariant &v) {
     ParamSlot s = serverShape[i];
     const unsigned serverType = s.type;
-    if (!v.isValid() || v.isNull() || serverType == SQL_NULL) {
-      s.null = !v.isValid() || v.isNull();
+    if (isNullValue(v) || serverType == SQL_NULL) {
+      s.null = isNullValue(v);
       return s;
     }
     s.null = false;

@@ -30,7 +30,8 @@ public:
   void setNamedParameters(bool on);
   QString sql() const;
   // Case-insensitive. QString/int/qint64/double/QDate/QTime/QDateTime/
-  // QByteArray/Money/bool or a null QVariant.
+  // QByteArray/Money/bool or a null QVariant. A null QString and an invalid
+  // date, time or timestamp are sent as NULL.
   Query &bind(const QString &name, const QVariant &v);
   void bindAll(const QVariantMap &params);
 

@@ -140,6 +140,13 @@ void TestFb::valuesRoundTrip_data() {
   row("null money", "TUTAR", QVariant());
   row("null date", "TARIH", QVariant());
   row("null blob", "NOTLAR", QVariant());
+  // what empty editors give: stored as NULL, not as a made-up value
+  auto storedAsNull = [](const char *name, const char *field, QVariant v) {
+    QTest::newRow(name) << QString::fromLatin1(field) << v << QVariant();
+  };
+  storedAsNull("invalid date", "TARIH", QDate());
+  storedAsNull("invalid timestamp", "ZAMAN", QDateTime());
+  storedAsNull("null string", "ADI", QString());
 }
 
 // Every kind of value comes back as it went in, read both through a query
