@@ -52,8 +52,8 @@ public:
 
   PreparedReport run() {
     try {
-      for (const PageSpec &spec : m_template.pages)
-        runPage(spec);
+      for (const PageSpec &sheet : m_template.pages)
+        runPage(sheet);
     } catch (const Cancelled &) {
       m_cancelled = true;
     }
@@ -179,8 +179,8 @@ private:
   bool m_inAggregate = false;
 
   // ------------------------------------------------------------ compiling
-  void compile(const PageSpec &spec) {
-    m_spec = &spec;
+  void compile(const PageSpec &sheet) {
+    m_spec = &sheet;
     m_bands.clear();
     m_blocks.clear();
     m_title = m_summary = m_pageHeader = m_pageFooter = m_columnHeader = m_columnFooter = nullptr;
@@ -189,7 +189,7 @@ private:
     MasterBlock *master = nullptr;
     DetailBlock *lastDetail = nullptr;
     bool groupFooterSinceDetail = false;
-    for (const Band &b : spec.bands) {
+    for (const Band &b : sheet.bands) {
       m_bands.push_back(compileBand(b));
       CBand *cb = m_bands.back().get();
       switch (b.type) {
@@ -375,8 +375,8 @@ private:
   }
 
   // ------------------------------------------------------------ running
-  void runPage(const PageSpec &spec) {
-    compile(spec);
+  void runPage(const PageSpec &sheet) {
+    compile(sheet);
     m_pageInSpec = 0;
     m_reprint.clear();
     startPage();
