@@ -2,6 +2,7 @@
 
 #include "data/fb/error.h"
 #include "ui/editors.h"
+#include "ui/gridexport.h"
 #include "ui/gridmodels.h"
 #include "ui/msg.h"
 #include "ui/turkish.h"
@@ -413,6 +414,12 @@ Grid::Grid(QWidget *parent) : QWidget(parent) {
   connect(m_sortFilter, &QAbstractItemModel::rowsInserted, m_footer, repaintFooter);
   connect(m_sortFilter, &QAbstractItemModel::rowsRemoved, m_footer, repaintFooter);
   connect(m_sortFilter, &QAbstractItemModel::dataChanged, m_footer, repaintFooter);
+  connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    QMenu menu(this);
+    QAction *excel = menu.addAction(QStringLiteral("Excel'e Aktar"));
+    connect(excel, &QAction::triggered, this, [this] { exportGrid(*this, QStringLiteral("xls")); });
+    menu.exec(m_view->viewport()->mapToGlobal(pos));
+  });
   connect(m_header, &QHeaderView::sectionClicked, this, &Grid::onHeaderClicked);
   connect(m_header, &QHeaderView::customContextMenuRequested, this, &Grid::headerMenu);
   connect(m_header, &GridFilterHeader::filterEdited, this,
@@ -466,6 +473,11 @@ void Grid::applyColumns() {
     anySummary = anySummary || col.options.summary != Summary::None;
   }
   m_footer->setVisible(anySummary);
+}
+
+void Grid::setCaption(const QString &caption) {
+  setAccessibleName(caption);
+  m_view->setAccessibleName(caption);
 }
 
 void Grid::setDataset(fb::AbstractDataset *dataset) {

@@ -90,6 +90,9 @@ public:
   void setDataset(fb::AbstractDataset *dataset);
   fb::AbstractDataset *dataset() const { return m_dataset; }
 
+  // The name screen readers announce for the grid.
+  void setCaption(const QString &caption);
+
   // Behaviour
   void setReadOnly(bool readOnly);
   bool isReadOnly() const { return m_readOnly; }

@@ -243,6 +243,12 @@ private Q_SLOTS:
     QTableView *view = f.grid.view();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(6, 0));
+    // Enter moves on to the next cell, and from the last one to the next row.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->currentIndex(), view->model()->index(6, 1));
+    view->setCurrentIndex(view->model()->index(5, 4));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->currentIndex(), view->model()->index(6, 0));
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(f.rows.rowCount(), 8);
     QCOMPARE(f.rows.currentRow(), 7);

@@ -2,8 +2,10 @@
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/msg.h"
+#include "ui/turkish.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -125,6 +127,16 @@ private Q_SLOTS:
     QCOMPARE(shown[0].text,
              QStringLiteral("violation of FOREIGN KEY constraint \"FK_EGITIMLER_SINIF\""));
     QCOMPARE(shown[1].text, QStringLiteral("Dosya yazılamadı: Erişim engellendi"));
+  }
+
+  // Qt's own texts in Turkish, and Turkish case rules.
+  void turkishTexts() {
+    ui::installTurkish(*qApp);
+    QCOMPARE(QLocale().language(), QLocale::Turkish);
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("İptal"));
+    QCOMPARE(ui::turkishUpper(QStringLiteral("ışık iğne")), QStringLiteral("IŞIK İĞNE"));
+    QCOMPARE(ui::turkishLower(QStringLiteral("IŞIK İĞNE")), QStringLiteral("ışık iğne"));
   }
 
   void pipeFilters() {
