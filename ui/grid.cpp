@@ -279,6 +279,48 @@ public:
     editor->setGeometry(option.rect);
   }
 
+  // Flags: the check box sits in the middle of its cell.
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override {
+    if (!isFlag(index)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const Qt::CheckState state = opt.checkState;
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    opt.text.clear();
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    QStyleOptionViewItem box = opt;
+    box.rect = checkRect(option);
+    box.state = box.state & ~QStyle::State_HasFocus;
+    box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
+  }
+
+  bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override {
+    if (!isFlag(index))
+      return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
+      return false;
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      auto *me = static_cast<QMouseEvent *>(event);
+      toggle = me->button() == Qt::LeftButton && checkRect(option).contains(me->position().toPoint());
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      return checkRect(option).contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+      toggle = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+    }
+    if (!toggle)
+      return false;
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+  }
+
 protected:
   // Enter in a cell editor stores the value and moves on to the next cell.
   bool eventFilter(QObject *object, QEvent *event) override {
@@ -296,6 +338,17 @@ protected:
   }
 
 private:
+  bool isFlag(const QModelIndex &index) const {
+    return m_model->column(index.column()).format == ColumnFormat::Flag &&
+           index.data(Qt::CheckStateRole).isValid();
+  }
+  static QRect checkRect(const QStyleOptionViewItem &option) {
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
+    return QRect(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
+  }
+
   GridModel *m_model;
 };
 

@@ -232,6 +232,17 @@ private Q_SLOTS:
     QCOMPARE(f.rows.value("AKTIF"), QVariant(2));
     QVERIFY(m->setData(m->index(3, 4), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(f.rows.value(3, "AKTIF"), QVariant(1));
+
+    // A click on the box in the middle of the cell ticks it; beside it, not.
+    f.grid.resize(700, 300);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QTableView *view = f.grid.view();
+    const QRect cell = view->visualRect(m->index(1, 4));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    QCOMPARE(f.rows.value(1, "AKTIF"), QVariant(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(f.rows.value(1, "AKTIF"), QVariant(1));
   }
 
   void appendFromTheLastRow() {
