@@ -23,7 +23,12 @@
 namespace ui {
 
 struct FieldForm::Bound {
+  ~Bound() {
+    for (const auto &c : std::as_const(lookupConnections))
+      QObject::disconnect(c);
+  }
   Field field;
+  QList<QMetaObject::Connection> lookupConnections;
   QLabel *label = nullptr;
   QWidget *editor = nullptr;
   bool enabled = true;
@@ -117,6 +122,12 @@ void FieldForm::setFields(const QList<Field> &fields) {
     int row = 0;
     int col = 0;
   };
+  // A second table replaces the first.
+  qDeleteAll(m_fields);
+  m_fields.clear();
+  delete layout();
+  qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+
   QStringList pageNames;
   for (const Field &f : fields)
     if (!f.options.page.isEmpty() && !pageNames.contains(f.options.page))
@@ -319,10 +330,10 @@ QWidget *FieldForm::buildEditor(Bound &b) {
       // The lookup list may be re-read while the form is open; show the
       // stored key again when its rows change.
       auto again = [this, &b] { fill(b); };
-      connect(lookup, &QAbstractItemModel::modelReset, this, again);
-      connect(lookup, &QAbstractItemModel::rowsInserted, this, again);
-      connect(lookup, &QAbstractItemModel::rowsRemoved, this, again);
-      connect(lookup, &QAbstractItemModel::dataChanged, this, again);
+      b.lookupConnections << connect(lookup, &QAbstractItemModel::modelReset, this, again)
+                          << connect(lookup, &QAbstractItemModel::rowsInserted, this, again)
+                          << connect(lookup, &QAbstractItemModel::rowsRemoved, this, again)
+                          << connect(lookup, &QAbstractItemModel::dataChanged, this, again);
     }
     e->setCurrentIndex(-1);
     connect(e, &QComboBox::activated, this, [this, &b](int i) {

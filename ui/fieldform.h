@@ -79,7 +79,7 @@ public:
   // Layout columns (label/editor pairs side by side); before setFields.
   void setColumns(int columns) { m_columns = std::max(1, columns); }
   void setGroupColumns(const QString &group, int columns) { m_groupColumns[group] = columns; }
-  void setFields(const QList<Field> &fields);
+  void setFields(const QList<Field> &fields); // builds the editors (again)
   void setDataset(fb::AbstractDataset *dataset);
   fb::AbstractDataset *dataset() const { return m_dataset; }
 
