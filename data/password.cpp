@@ -47,7 +47,9 @@ QString makeVerifier(const QString &password) {
   return QString::fromLatin1(out);
 }
 
-bool isVerifier(const QString &stored) { return stored.startsWith(QLatin1String("$argon2")); }
+bool isVerifier(const QString &stored) {
+  return stored.startsWith(QLatin1String("$argon2"));
+}
 
 bool checkPassword(const QString &typed, const QString &stored, bool *needsUpgrade) {
   if (needsUpgrade)
@@ -61,7 +63,8 @@ bool checkPassword(const QString &typed, const QString &stored, bool *needsUpgra
     if (crypto_pwhash_str_verify(verifier.constData(), secret.data(), secret.size()) != 0)
       return false;
     if (needsUpgrade)
-      *needsUpgrade = crypto_pwhash_str_needs_rehash(verifier.constData(), kOpsLimit, kMemLimit) != 0;
+      *needsUpgrade =
+          crypto_pwhash_str_needs_rehash(verifier.constData(), kOpsLimit, kMemLimit) != 0;
     return true;
   }
   // An older plain password: accepted when it is the same text, then replaced.

@@ -103,23 +103,22 @@ Sql studentList(const StudentListFilter &f) {
     q.params.insert(QStringLiteral("kangrubu"), f.kanGrubu);
   }
 
-  const QString order = f.turkishOrder
-                            ? QStringLiteral("O.ADI, O.SOYADI, O.ID")
-                            : QStringLiteral("O.ADI COLLATE WIN1254, O.SOYADI COLLATE WIN1254, O.ID");
-  q.text = QStringLiteral(
-               "SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
-               " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
-               " FROM (SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
-               "       JOIN DONEM D ON D.ID = DO.DONEM"
-               "       WHERE DO.DONEM = :donem AND D.SUBENO = :sube) T"
-               " JOIN OGRENCI O ON O.ID = T.OGRENCIID"
-               " LEFT JOIN EGITIMLER E ON %1"
-               " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
-               " WHERE %2"
-               " ORDER BY %3")
-               .arg(latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"),
-                                 QStringLiteral(":donem")),
-                    where.join(QStringLiteral(" AND ")), order);
+  const QString order =
+      f.turkishOrder ? QStringLiteral("O.ADI, O.SOYADI, O.ID")
+                     : QStringLiteral("O.ADI COLLATE WIN1254, O.SOYADI COLLATE WIN1254, O.ID");
+  q.text =
+      QStringLiteral("SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
+                     " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
+                     " FROM (SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
+                     "       JOIN DONEM D ON D.ID = DO.DONEM"
+                     "       WHERE DO.DONEM = :donem AND D.SUBENO = :sube) T"
+                     " JOIN OGRENCI O ON O.ID = T.OGRENCIID"
+                     " LEFT JOIN EGITIMLER E ON %1"
+                     " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+                     " WHERE %2"
+                     " ORDER BY %3")
+          .arg(latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
+               where.join(QStringLiteral(" AND ")), order);
   return q;
 }
 
@@ -159,7 +158,7 @@ Sql birthdays(const QString &sube, const QDate &bugun) {
 
 QStringList cashPaymentWays() {
   return {QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı"), QStringLiteral("Çek"),
-          QStringLiteral("Diğer"), QStringLiteral("Banka"), QStringLiteral("Pos")};
+          QStringLiteral("Diğer"), QStringLiteral("Banka"),       QStringLiteral("Pos")};
 }
 
 Money DailyCashSums::devirToplam() const {
@@ -288,27 +287,26 @@ Sql debtors(const DebtorFilter &f) {
   }
   // The open amounts are summed before any join, so that a second parent or
   // education row can never count a note twice.
-  q.text = QStringLiteral(
-               "SELECT O.ID, O.ADI, O.SOYADI, O.OGRENCICEPTEL, D.SENETTURU, D.KALAN,"
-               " E.DURUMU, S.SINIFADI, OS.OGRENIMSEKLI AS OGRENIMSEKLIADI,"
-               " B.CEPTELEFONU AS BABACEP, B.EVTELEFONU AS BABAEV"
-               " FROM (SELECT N.OGRENCIID, N.SENETTURU,"
-               "       SUM(COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0)) AS KALAN"
-               "       FROM SENETLER N"
-               "       WHERE N.ODEMEDURUMU = 0 AND N.IPTAL <> 1%1"
-               "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
-               " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
-               " LEFT JOIN EGITIMLER E ON %2"
-               " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
-               " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
-               " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
-               "                                    WHERE B2.OGRENCIID = O.ID)"
-               " WHERE %3"
-               " ORDER BY O.ADI, O.SOYADI, O.ID, D.SENETTURU")
-               .arg(due,
-                    latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"),
-                                 QStringLiteral(":donem")),
-                    where.join(QStringLiteral(" AND ")));
+  q.text =
+      QStringLiteral("SELECT O.ID, O.ADI, O.SOYADI, O.OGRENCICEPTEL, D.SENETTURU, D.KALAN,"
+                     " E.DURUMU, S.SINIFADI, OS.OGRENIMSEKLI AS OGRENIMSEKLIADI,"
+                     " B.CEPTELEFONU AS BABACEP, B.EVTELEFONU AS BABAEV"
+                     " FROM (SELECT N.OGRENCIID, N.SENETTURU,"
+                     "       SUM(COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0)) AS KALAN"
+                     "       FROM SENETLER N"
+                     "       WHERE N.ODEMEDURUMU = 0 AND N.IPTAL <> 1%1"
+                     "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
+                     " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
+                     " LEFT JOIN EGITIMLER E ON %2"
+                     " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+                     " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
+                     " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
+                     "                                    WHERE B2.OGRENCIID = O.ID)"
+                     " WHERE %3"
+                     " ORDER BY O.ADI, O.SOYADI, O.ID, D.SENETTURU")
+          .arg(due,
+               latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
+               where.join(QStringLiteral(" AND ")));
   return q;
 }
 

@@ -1,0 +1,375 @@
+// The shared queries of the screens, run on small fixtures.
+#include "data/fb/query.h"
+#include "data/money.h"
+#include "data/queries.h"
+#include "tests/support/testdatabase.h"
+
+#include <QtTest>
+
+using namespace kres::queries;
+
+namespace {
+
+QVariant tl(qint64 lira) {
+  return QVariant::fromValue(Money::fromLira(lira));
+}
+
+QList<QVariantMap> run(TestDatabase &db, const Sql &sql) {
+  db.transaction().commit();
+  return db.rows(sql.text, sql.params);
+}
+
+QStringList names(TestDatabase &db, const Sql &sql) {
+  QStringList out;
+  for (const QVariantMap &r : run(db, sql))
+    out << r.value(QStringLiteral("ADI")).toString() + QLatin1Char(' ') +
+               r.value(QStringLiteral("SOYADI")).toString();
+  return out;
+}
+
+// Branch "1" with terms 10 (current) and 11 (earlier); branch "2" with term 20.
+void terms(TestDatabase &db) {
+  db.execute(
+      QStringLiteral("INSERT INTO DONEM (ID, DONEMADI, SUBENO) VALUES (10, '2024-2025', '1')"));
+  db.execute(
+      QStringLiteral("INSERT INTO DONEM (ID, DONEMADI, SUBENO) VALUES (11, '2023-2024', '1')"));
+  db.execute(
+      QStringLiteral("INSERT INTO DONEM (ID, DONEMADI, SUBENO) VALUES (20, '2024-2025', '2')"));
+}
+
+// A registered student of branch "1", enrolled in `term` with the status when given.
+void student(TestDatabase &db, int id, const QString &adi, const QString &soyadi, int term = 10,
+             const QString &durum = QStringLiteral("Devam Ediyor"), int sinif = 1) {
+  db.execute(
+      QStringLiteral("INSERT INTO OGRENCI (ID, ADI, SOYADI, SUBENO) VALUES (:id, :a, :s, '1')"),
+      {{QStringLiteral("id"), id}, {QStringLiteral("a"), adi}, {QStringLiteral("s"), soyadi}});
+  if (term == 0)
+    return;
+  db.execute(QStringLiteral("INSERT INTO DONEMOGRENCI (DONEM, OGRENCIID) VALUES (:t, :id)"),
+             {{QStringLiteral("t"), term}, {QStringLiteral("id"), id}});
+  if (!durum.isEmpty())
+    db.execute(QStringLiteral("INSERT INTO EGITIMLER (OGRENCIID, DONEMI, DURUMU, SINIFI)"
+                              " VALUES (:id, :t, :d, :s)"),
+               {{QStringLiteral("id"), id},
+                {QStringLiteral("t"), term},
+                {QStringLiteral("d"), durum},
+                {QStringLiteral("s"), sinif}});
+}
+
+} // namespace
+
+class TestQueries : public QObject {
+  Q_OBJECT
+private slots:
+  void turkishPrefixSearch_data();
+  void turkishPrefixSearch();
+  void studentListOfTheActiveTerm();
+  void dueNotesReminder();
+  void birthdayReminder_data();
+  void birthdayReminder();
+  void dailyCashSums();
+  void debtorList();
+  void oneStudentsNotesAndPayments();
+};
+
+void TestQueries::turkishPrefixSearch_data() {
+  QTest::addColumn<QString>("adi");
+  QTest::addColumn<QString>("soyadi");
+  QTest::addColumn<QStringList>("found");
+  QTest::newRow("dotless i in any case")
+      << QStringLiteral("ıŞık") << QString() << QStringList{QStringLiteral("Işık Öztürk")};
+  QTest::newRow("i finds İ, not I")
+      << QStringLiteral("i") << QString()
+      << QStringList{QStringLiteral("İsmail Çelik"), QStringLiteral("ismail Kaya")};
+  QTest::newRow("I finds I and ı")
+      << QStringLiteral("I") << QString()
+      << QStringList{QStringLiteral("Işık Öztürk"), QStringLiteral("Ismail Şahin")};
+  QTest::newRow("surname in lower case")
+      << QString() << QStringLiteral("öz") << QStringList{QStringLiteral("Işık Öztürk")};
+  QTest::newRow("both names") << QStringLiteral("İSMAİL") << QStringLiteral("ç")
+                              << QStringList{QStringLiteral("İsmail Çelik")};
+  QTest::newRow("prefix only, not inside") << QStringLiteral("mail") << QString() << QStringList{};
+  QTest::newRow("quote is a value, not SQL")
+      << QStringLiteral("' OR 1=1 --") << QString() << QStringList{};
+}
+
+void TestQueries::turkishPrefixSearch() {
+  QFETCH(QString, adi);
+  QFETCH(QString, soyadi);
+  QFETCH(QStringList, found);
+  TestDatabase db;
+  terms(db);
+  student(db, 1, QStringLiteral("Işık"), QStringLiteral("Öztürk"));
+  student(db, 2, QStringLiteral("İsmail"), QStringLiteral("Çelik"));
+  student(db, 3, QStringLiteral("Ismail"), QStringLiteral("Şahin"));
+  student(db, 4, QStringLiteral("ismail"), QStringLiteral("Kaya"));
+  StudentListFilter f;
+  f.sube = QStringLiteral("1");
+  f.donem = 10;
+  f.adi = adi;
+  f.soyadi = soyadi;
+  QStringList got = names(db, studentList(f));
+  got.sort();
+  found.sort();
+  QCOMPARE(got, found);
+}
+
+void TestQueries::studentListOfTheActiveTerm() {
+  TestDatabase db;
+  terms(db);
+  student(db, 1, QStringLiteral("Zeynep"), QStringLiteral("Ak"));
+  student(db, 2, QStringLiteral("Çağla"), QStringLiteral("Bulut"));
+  student(db, 3, QStringLiteral("Cem"), QStringLiteral("Uğur"), 10, QStringLiteral("Bekliyor"), 2);
+  student(db, 4, QStringLiteral("Ömer"), QStringLiteral("Kurt"), 10, QStringLiteral("İptal"));
+  student(db, 5, QStringLiteral("Oya"), QStringLiteral("Tan"), 10, QString()); // no education row
+  student(db, 6, QStringLiteral("Deniz"), QStringLiteral("Eski"), 11);         // earlier term only
+  student(db, 7, QStringLiteral("Şule"), QStringLiteral("Ön"), 0);             // not enrolled
+  db.execute(QStringLiteral("UPDATE OGRENCI SET KAYITTURU = 0 WHERE ID = 1")); // prospect
+  // A stray second enrolment row and second education row do not double a student.
+  db.execute(QStringLiteral("INSERT INTO DONEMOGRENCI (DONEM, OGRENCIID) VALUES (10, 2)"));
+  db.execute(QStringLiteral("INSERT INTO EGITIMLER (OGRENCIID, DONEMI, DURUMU, SINIFI)"
+                            " VALUES (2, 10, 'Devam Ediyor', 1)"));
+
+  StudentListFilter f;
+  f.sube = QStringLiteral("1");
+  f.donem = 10;
+  // Turkish order: C, Ç, ... O, Ö; "İptal" hidden; no education row kept.
+  QCOMPARE(names(db, studentList(f)),
+           (QStringList{QStringLiteral("Cem Uğur"), QStringLiteral("Çağla Bulut"),
+                        QStringLiteral("Oya Tan")}));
+  f.iptalleriGoster = true;
+  QCOMPARE(names(db, studentList(f)).size(), 4);
+  f.iptalleriGoster = false;
+  f.sadeceAktif = true;
+  QCOMPARE(names(db, studentList(f)), QStringList{QStringLiteral("Çağla Bulut")});
+  f.sadeceAktif = false;
+  f.sinifKisiti = 2;
+  f.sinif = 1; // the restriction wins over the chosen class
+  QCOMPARE(names(db, studentList(f)), QStringList{QStringLiteral("Cem Uğur")});
+  f.sinifKisiti = -1;
+  f.kayitDurumu = QStringLiteral("İptal");
+  f.sinif.reset();
+  QCOMPARE(names(db, studentList(f)), QStringList{QStringLiteral("Ömer Kurt")});
+  // A term of another branch lists nobody for this branch.
+  StudentListFilter other;
+  other.sube = QStringLiteral("2");
+  other.donem = 10;
+  QVERIFY(names(db, studentList(other)).isEmpty());
+  // The education columns come from this term's latest row.
+  f = {};
+  f.sube = QStringLiteral("1");
+  f.donem = 10;
+  f.adi = QStringLiteral("Cem");
+  const QVariantMap cem = run(db, studentList(f)).value(0);
+  QCOMPARE(cem.value(QStringLiteral("DURUMU")).toString(), QStringLiteral("Bekliyor"));
+  QCOMPARE(cem.value(QStringLiteral("EGITIMSINIFI")).toInt(), 2);
+}
+
+void TestQueries::dueNotesReminder() {
+  TestDatabase db;
+  terms(db);
+  student(db, 1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+  const QDate today(2025, 3, 10);
+  const auto note = [&db](const QDate &due, const QString &extra = {}) {
+    db.execute(
+        QStringLiteral("INSERT INTO SENETLER (OGRENCIID, SUBENO, DONEMID, VADETARIHI,"
+                       " VADEMIKTARI%1) VALUES (1, '1', 10, :d, 500%2)")
+            .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section('=', 0, 0),
+                 extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section('=', 1)),
+        {{QStringLiteral("d"), due}});
+  };
+  note(today.addDays(3));                                       // due in three days
+  note(today.addDays(4));                                       // four: not yet
+  note(today.addDays(-40));                                     // overdue
+  note(today.addDays(-20), QStringLiteral("ODEMEMIKTARI=500")); // paid
+  note(today.addDays(-10), QStringLiteral("IPTAL=1"));          // cancelled
+  note(today.addDays(-5), QStringLiteral("IPTAL=NULL"));        // flags never set
+  db.execute(QStringLiteral("INSERT INTO SENETLER (OGRENCIID, SUBENO, DONEMID, VADETARIHI,"
+                            " VADEMIKTARI) VALUES (1, '1', 11, :d, 500)"),
+             {{QStringLiteral("d"), today}}); // earlier term
+  QList<QDate> due;
+  for (const QVariantMap &r : run(db, dueNotes(QStringLiteral("1"), 10, today.addDays(3))))
+    due << r.value(QStringLiteral("VADETARIHI")).toDate();
+  QCOMPARE(due, (QList<QDate>{today.addDays(-40), today.addDays(-5), today.addDays(3)}));
+}
+
+void TestQueries::birthdayReminder_data() {
+  QTest::addColumn<QDate>("today");
+  QTest::addColumn<QDate>("birth");
+  QTest::addColumn<bool>("listed");
+  QTest::newRow("in seven days") << QDate(2025, 1, 3) << QDate(2021, 1, 10) << true;
+  QTest::newRow("in eight days") << QDate(2025, 1, 3) << QDate(2021, 1, 11) << false;
+  QTest::newRow("today") << QDate(2025, 1, 3) << QDate(2020, 1, 3) << true;
+  QTest::newRow("yesterday") << QDate(2025, 1, 3) << QDate(2020, 1, 2) << false;
+  QTest::newRow("next month") << QDate(2025, 1, 28) << QDate(2021, 2, 2) << false;
+  // Day numbers are counted in the year of birth: 1 March 2025 is day 59, 7 March
+  // 2020 day 66 and 8 March 2020 day 67, one past the week though the calendar
+  // date is only seven days away.
+  QTest::newRow("leap year child, by day number")
+      << QDate(2025, 3, 1) << QDate(2020, 3, 8) << false;
+  QTest::newRow("leap year child, inside") << QDate(2025, 3, 1) << QDate(2020, 3, 7) << true;
+}
+
+void TestQueries::birthdayReminder() {
+  QFETCH(QDate, today);
+  QFETCH(QDate, birth);
+  QFETCH(bool, listed);
+  TestDatabase db;
+  db.execute(QStringLiteral("INSERT INTO OGRENCI (ID, ADI, SOYADI, SUBENO, DOGUMTARIHI, KAYITTURU)"
+                            " VALUES (1, 'Eylül', 'Güneş', '1', :d, 0)"),
+             {{QStringLiteral("d"), birth}});
+  db.execute(QStringLiteral("INSERT INTO ANNEBILGISI (OGRENCIID, ADISOYADI, CEPTELEFONU)"
+                            " VALUES (1, 'Gülşen Güneş', '0532 000 00 00')"));
+  db.execute(QStringLiteral("INSERT INTO OGRENCI (ID, ADI, SUBENO, DOGUMTARIHI) VALUES"
+                            " (2, 'Başka Şube', '2', :d)"),
+             {{QStringLiteral("d"), birth}});
+  const QList<QVariantMap> rows = run(db, birthdays(QStringLiteral("1"), today));
+  QCOMPARE(rows.size(), listed ? 1 : 0);
+  if (listed)
+    QCOMPARE(rows.first().value(QStringLiteral("ANNEADI")).toString(),
+             QStringLiteral("Gülşen Güneş"));
+}
+
+void TestQueries::dailyCashSums() {
+  TestDatabase db;
+  const QDate day(2025, 3, 10);
+  const auto cash = [&db](const QDate &d, int turu, const char *way, qint64 lira,
+                          const QString &sube = QStringLiteral("1"), int donem = 10) {
+    db.execute(QStringLiteral("INSERT INTO KASA (ISLEMTARIHI, ISLEMTURU, ISLEMSEKLI, ISLEMTUTARI,"
+                              " SUBENO, DONEMID) VALUES (:d, :t, :w, :a, :s, :donem)"),
+               {{QStringLiteral("d"), d},
+                {QStringLiteral("t"), turu},
+                {QStringLiteral("w"), QString::fromUtf8(way)},
+                {QStringLiteral("a"), tl(lira)},
+                {QStringLiteral("s"), sube},
+                {QStringLiteral("donem"), donem}});
+  };
+  cash(day.addDays(-5), 1, "Nakit", 250);
+  cash(day.addDays(-4), 2, "Nakit", 50, QStringLiteral("1"), 11); // earlier term
+  cash(day.addDays(-3), 1, "Nakit", 999, QStringLiteral("2"));    // other branch
+  cash(day, 1, "Nakit", 1000);
+  cash(day, 2, "Nakit", 300);
+  cash(day, 1, "Banka", 400);
+  cash(day, 1, "Senet", 777);             // counted nowhere
+  cash(day.addDays(1), 1, "Nakit", 5000); // after the period
+  db.transaction().commit();
+
+  const QVariantMap v =
+      kres::queries::dailyCashSums(db.transaction(), QStringLiteral("1"), day, day).variables();
+  const auto lira = [&v](const char *name) {
+    return v.value(QString::fromLatin1(name)).value<Money>();
+  };
+  QCOMPARE(lira("ToplamNakit"), Money::fromLira(700));
+  QCOMPARE(lira("nakitdevir"), Money::fromLira(200));
+  QCOMPARE(lira("devir"), Money::fromLira(200));
+  QCOMPARE(lira("kasabakiye"), Money::fromLira(900));
+  QCOMPARE(lira("banka"), Money::fromLira(400));
+  QCOMPARE(lira("kasabakiyegeneltoplam"), Money::fromLira(900)); // without "Banka"
+  QCOMPARE(lira("kasabakiye_tumu"), Money::fromLira(1300));
+  QCOMPARE(lira("kasabakiye_GUNSONU"), Money::fromLira(1100));
+  QCOMPARE(lira("kkarti"), Money());
+  // A chosen term limits the balances too.
+  const QVariantMap t =
+      kres::queries::dailyCashSums(db.transaction(), QStringLiteral("1"), day, day, 10).variables();
+  QCOMPARE(t.value(QStringLiteral("nakitdevir")).value<Money>(), Money::fromLira(250));
+  // The detail lines keep the other ways and carry the kind's name.
+  db.execute(QStringLiteral("UPDATE KASA SET ISLEM = (SELECT MIN(ID) FROM GELIRTAN)"));
+  QStringList ways;
+  for (const QVariantMap &r : run(db, cashLines(QStringLiteral("1"), day, day, 1))) {
+    ways << r.value(QStringLiteral("ISLEMSEKLI")).toString();
+    QVERIFY(!r.value(QStringLiteral("ISLEMADI")).toString().isEmpty());
+  }
+  ways.sort();
+  QCOMPARE(ways, (QStringList{QStringLiteral("Banka"), QStringLiteral("Nakit"),
+                              QStringLiteral("Senet")}));
+}
+
+void TestQueries::debtorList() {
+  TestDatabase db;
+  terms(db);
+  student(db, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"));
+  student(db, 2, QStringLiteral("Büşra"), QStringLiteral("Ak"), 10, QStringLiteral("İptal"));
+  // Two father rows must not count a note twice.
+  db.execute(
+      QStringLiteral("INSERT INTO BABABILGISI (OGRENCIID, CEPTELEFONU) VALUES (1, '0532 1')"));
+  db.execute(
+      QStringLiteral("INSERT INTO BABABILGISI (OGRENCIID, CEPTELEFONU) VALUES (1, '0532 2')"));
+  const QDate today(2025, 3, 10);
+  const auto note = [&db](int student, const QDate &due, qint64 amount, qint64 paid,
+                          const char *kind = "Sözleşme Senedi", int iptal = 0) {
+    db.execute(QStringLiteral("INSERT INTO SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI,"
+                              " ODEMEMIKTARI, SENETTURU, IPTAL) VALUES (:o, :d, :v, :p, :k, :i)"),
+               {{QStringLiteral("o"), student},
+                {QStringLiteral("d"), due},
+                {QStringLiteral("v"), tl(amount)},
+                {QStringLiteral("p"), tl(paid)},
+                {QStringLiteral("k"), QString::fromUtf8(kind)},
+                {QStringLiteral("i"), iptal}});
+  };
+  note(1, today.addDays(-30), 500, 0);
+  note(1, today, 500, 200);
+  note(1, today.addDays(1), 500, 0);                         // due tomorrow
+  note(1, today.addDays(-60), 500, 500);                     // paid
+  note(1, today.addDays(-60), 500, 0, "Sözleşme Senedi", 1); // cancelled
+  note(1, today.addDays(-10), 150, 0, "Etkinlik Senedi");
+  note(2, today.addDays(-30), 500, 0);
+
+  DebtorFilter f;
+  f.sube = QStringLiteral("1");
+  f.donem = 10;
+  f.bugun = today;
+  const auto owed = [&db](const DebtorFilter &filter) {
+    QStringList out;
+    for (const QVariantMap &r : run(db, debtors(filter)))
+      out << QStringLiteral("%1/%2/%3")
+                 .arg(r.value(QStringLiteral("ADI")).toString(),
+                      r.value(QStringLiteral("SENETTURU")).toString(),
+                      r.value(QStringLiteral("KALAN")).value<Money>().toString());
+    return out;
+  };
+  QCOMPARE(owed(f), (QStringList{QStringLiteral("Ali/Etkinlik Senedi/150,00"),
+                                 QStringLiteral("Ali/Sözleşme Senedi/800,00")}));
+  f.tumTaksitler = true;
+  QCOMPARE(owed(f).last(), QStringLiteral("Ali/Sözleşme Senedi/1.300,00"));
+  f.tumTaksitler = false;
+  f.iptalleriGoster = true;
+  QCOMPARE(owed(f).size(), 3);
+  f.kayitDurumu = QStringLiteral("İptal");
+  QCOMPARE(owed(f), QStringList{QStringLiteral("Büşra/Sözleşme Senedi/500,00")});
+}
+
+void TestQueries::oneStudentsNotesAndPayments() {
+  TestDatabase db;
+  db.execute(QStringLiteral("INSERT INTO SENETLER (ID, OGRENCIID, VADETARIHI, VADEMIKTARI, DONEMID)"
+                            " VALUES (5, 1, '2025-02-05', 300, 10)"));
+  db.execute(QStringLiteral("INSERT INTO SENETLER (ID, OGRENCIID, VADETARIHI, VADEMIKTARI, DONEMID)"
+                            " VALUES (4, 1, '2025-01-05', 300, 11)"));
+  const auto collect = [&db](int id, const char *kind, qint64 lira) {
+    db.execute(
+        QStringLiteral("INSERT INTO KASA (ID, OGRENCIID, REFERANSID, REFERANSTURU,"
+                       " ISLEMTURU, ISLEMTUTARI, ISLEMTARIHI, ISLEM) VALUES"
+                       " (:id, 1, 5, :k, 1, :a, '2025-02-06', (SELECT MIN(ID) FROM GELIRTAN))"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("k"), QString::fromUtf8(kind)},
+         {QStringLiteral("a"), tl(lira)}});
+  };
+  collect(2, "Sözleşme Senet Tahsilatı", 100);
+  collect(1, "Etkinlik Senet Tahsilatı", 50);
+  collect(3, "Sözleşme Peşinatı", 900); // same REFERANSID, but a contract's down payment
+  QList<int> ids;
+  for (const QVariantMap &r : run(db, studentNotes(1)))
+    ids << r.value(QStringLiteral("ID")).toInt();
+  QCOMPARE(ids, (QList<int>{4, 5}));
+  QCOMPARE(run(db, studentNotes(1, 10)).size(), 1);
+  ids.clear();
+  for (const QVariantMap &r : run(db, noteCollections(5)))
+    ids << r.value(QStringLiteral("ID")).toInt();
+  QCOMPARE(ids, (QList<int>{1, 2}));
+  const QList<QVariantMap> payments = run(db, studentPayments(1));
+  QCOMPARE(payments.size(), 3);
+  QCOMPARE(payments.first().value(QStringLiteral("ISLEMADI")).toString(),
+           QStringLiteral("Sözleşme Peşinatı"));
+}
+
+QTEST_GUILESS_MAIN(TestQueries)
+#include "tst_queries.moc"
