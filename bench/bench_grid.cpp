@@ -17,14 +17,13 @@ namespace {
 constexpr int kRows = 30000;
 
 std::unique_ptr<fb::MemoryDataset> cashRows() {
-  static const char *const names[] = {"Ayşe", "Çağrı", "İsmail", "Işıl", "Ömer", "Şule", "Ümit",
-                                      "Zeynep", "Gülşen", "Oğuz"};
-  static const char *const surnames[] = {"Yılmaz", "Öztürk", "Işık", "Ünal", "Şahin", "Çelik",
-                                         "Doğan", "Kılıç"};
+  static const char *const names[] = {"Ayşe", "Çağrı", "İsmail", "Işıl",   "Ömer",
+                                      "Şule", "Ümit",  "Zeynep", "Gülşen", "Oğuz"};
+  static const char *const surnames[] = {"Yılmaz", "Öztürk", "Işık",  "Ünal",
+                                         "Şahin",  "Çelik",  "Doğan", "Kılıç"};
   static const char *const ways[] = {"Nakit", "Kredi Kartı", "Çek", "Banka", "Pos", "Diğer"};
-  auto ds = std::make_unique<fb::MemoryDataset>(
-      QStringList{"ID", "ISLEMTURU", "ISLEMSEKLI", "ISLEMTARIHI", "ISLEMTUTARI", "OGRENCIADI",
-                  "ACIKLAMA"});
+  auto ds = std::make_unique<fb::MemoryDataset>(QStringList{
+      "ID", "ISLEMTURU", "ISLEMSEKLI", "ISLEMTARIHI", "ISLEMTUTARI", "OGRENCIADI", "ACIKLAMA"});
   for (int i = 0; i < kRows; ++i)
     ds->appendRow({i + 1, 1 + i % 2, QString::fromUtf8(ways[i % 6]),
                    QDate(2024, 1, 1).addDays(i % 366),
@@ -38,10 +37,13 @@ std::unique_ptr<fb::MemoryDataset> cashRows() {
 QList<ui::GridColumn> columns() {
   using ui::ColumnFormat;
   return {
-      {"Türü", "ISLEMTURU", ColumnFormat::Custom,
-       {.display = [](const QVariant &v, int) {
-          return v.toInt() == 1 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
-        },
+      {"Türü",
+       "ISLEMTURU",
+       ColumnFormat::Custom,
+       {.display =
+            [](const QVariant &v, int) {
+              return v.toInt() == 1 ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+            },
         .summary = ui::Summary::Count}},
       {"İşlem Şekli", "ISLEMSEKLI"},
       {"Tarih", "ISLEMTARIHI", ColumnFormat::Date},

@@ -25,7 +25,9 @@ Answer scripted(const QString &kind, const QString &caption, const QString &filt
   return ts.answers.isEmpty() ? Answer(QString()) : ts.answers.takeFirst();
 }
 
-QWidget *parentOr(QWidget *parent) { return parent ? parent : QApplication::activeWindow(); }
+QWidget *parentOr(QWidget *parent) {
+  return parent ? parent : QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -82,8 +84,8 @@ QString SharedSave::ask(QWidget *parent, const QStringList &filters, const QStri
                         int *filterIndex) {
   QString path, chosenFilter;
   if (testState().active) {
-    const Answer a = scripted(QStringLiteral("save"), QString(), filters.join(QStringLiteral(";;")),
-                              m_last);
+    const Answer a =
+        scripted(QStringLiteral("save"), QString(), filters.join(QStringLiteral(";;")), m_last);
     path = a.path;
     chosenFilter = a.filter;
   } else {
@@ -113,7 +115,9 @@ void script(const QList<Answer> &answers) {
   ts.answers += answers;
 }
 
-QList<Asked> asked() { return testState().asked; }
+QList<Asked> asked() {
+  return testState().asked;
+}
 
 void endScript() {
   testState() = TestState{};

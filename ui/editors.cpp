@@ -54,7 +54,8 @@ public:
     const QChar last = t.back();
     if ((last == QLatin1Char(',') || last == QLatin1Char('.')) && Money::parse(t.chopped(1)))
       return Intermediate;
-    static const QRegularExpression partialGroups(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*\\.\\d{0,2}$"));
+    static const QRegularExpression partialGroups(
+        QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*\\.\\d{0,2}$"));
     if (partialGroups.match(t).hasMatch())
       return Intermediate;
     return Invalid;
@@ -111,8 +112,12 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
   });
 }
 
-QDate DateEdit::date() const { return QDate::fromString(text(), kDateFormat); }
-bool DateEdit::isEmpty() const { return !hasDigits(text()); }
+QDate DateEdit::date() const {
+  return QDate::fromString(text(), kDateFormat);
+}
+bool DateEdit::isEmpty() const {
+  return !hasDigits(text());
+}
 
 void DateEdit::setDate(const QDate &d) {
   m_shown = d.isValid() ? d : QDate();
@@ -179,7 +184,9 @@ TimeEdit::TimeEdit(QWidget *parent) : QLineEdit(parent) {
   });
 }
 
-QTime TimeEdit::time() const { return QTime::fromString(text(), kTimeFormat); }
+QTime TimeEdit::time() const {
+  return QTime::fromString(text(), kTimeFormat);
+}
 
 void TimeEdit::setTime(const QTime &t) {
   m_shown = t.isValid() ? QTime(t.hour(), t.minute()) : QTime();
@@ -208,7 +215,9 @@ MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent) {
   });
 }
 
-std::optional<Money> MoneyEdit::money() const { return m_value; }
+std::optional<Money> MoneyEdit::money() const {
+  return m_value;
+}
 
 void MoneyEdit::setMoney(std::optional<Money> m) {
   m_value = m;
@@ -250,7 +259,9 @@ std::optional<int> IntEdit::number() const {
   return value();
 }
 
-void IntEdit::setNumber(std::optional<int> n) { setValue(n ? *n : minimum()); }
+void IntEdit::setNumber(std::optional<int> n) {
+  setValue(n ? *n : minimum());
+}
 
 // ---- LookupCombo --------------------------------------------------------------
 

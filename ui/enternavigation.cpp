@@ -68,7 +68,9 @@ void ensureFilter() {
 
 } // namespace
 
-void installEnterNavigation(QWidget *root) { setEnterNavigation(root, true); }
+void installEnterNavigation(QWidget *root) {
+  setEnterNavigation(root, true);
+}
 
 void setEnterNavigation(QWidget *widget, bool enabled) {
   ensureFilter();

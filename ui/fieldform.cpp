@@ -38,7 +38,9 @@ struct FieldForm::Bound {
 
 namespace {
 
-QString asText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString asText(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
 
 QDate asDate(const QVariant &v) {
   if (v.isNull())
@@ -75,7 +77,9 @@ bool sameCode(const QVariant &stored, const QVariant &code) {
   return stored.toString().trimmed() == code.toString().trimmed();
 }
 
-QVariant orNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant orNull(const QString &text) {
+  return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 QString captionHtml(const Field &f) {
   QString html = f.caption.toHtmlEscaped();
@@ -86,9 +90,13 @@ QString captionHtml(const Field &f) {
 
 } // namespace
 
-FieldForm::FieldForm(QWidget *parent) : QWidget(parent) { installEnterNavigation(this); }
+FieldForm::FieldForm(QWidget *parent) : QWidget(parent) {
+  installEnterNavigation(this);
+}
 
-FieldForm::~FieldForm() { qDeleteAll(m_fields); }
+FieldForm::~FieldForm() {
+  qDeleteAll(m_fields);
+}
 
 FieldForm::Bound *FieldForm::bound(const QString &column) const {
   for (Bound *b : m_fields)
@@ -488,8 +496,8 @@ void FieldForm::write(Bound &b, const QVariant &value) {
 void FieldForm::loadPicture(Bound &b) {
   if (!m_dataset || m_dataset->currentRow() < 0)
     return;
-  const QString path =
-      dialogs::openFile(this, QStringLiteral("Resim Seç"), dialogs::pictureFilter(), b.pictureFolder);
+  const QString path = dialogs::openFile(this, QStringLiteral("Resim Seç"),
+                                         dialogs::pictureFilter(), b.pictureFolder);
   if (path.isEmpty())
     return;
   QPixmap pm;
@@ -520,8 +528,9 @@ void FieldForm::updateEnabled() {
   for (Bound *b : std::as_const(m_fields)) {
     const FieldKind k = b->field.kind;
     // Editors without a read-only mode of their own are disabled instead.
-    const bool lockedRo = b->field.options.readOnly &&
-                          (k == FieldKind::Flag || k == FieldKind::Choice || k == FieldKind::Lookup);
+    const bool lockedRo =
+        b->field.options.readOnly &&
+        (k == FieldKind::Flag || k == FieldKind::Choice || k == FieldKind::Lookup);
     const bool on = b->enabled && hasRow && !lockedRo;
     b->editor->setEnabled(on);
     b->label->setEnabled(b->enabled);
@@ -563,8 +572,8 @@ void FieldForm::focusField(const QString &column) {
   if (Bound *b = bound(column)) {
     // Show the tab the field is on first.
     for (QWidget *w = b->editor->parentWidget(); w; w = w->parentWidget())
-      if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget()
-                                                                     : nullptr)) {
+      if (auto *tabs = qobject_cast<QTabWidget *>(
+              w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
         const int i = tabs->indexOf(w);
         if (i >= 0)
           tabs->setCurrentIndex(i);
@@ -609,7 +618,8 @@ QString FieldForm::shownText(const QString &column) const {
   case FieldKind::Choice:
   case FieldKind::Lookup: {
     auto *e = static_cast<QComboBox *>(b->editor);
-    return e->isEditable() ? e->currentText() : (e->currentIndex() < 0 ? QString() : e->currentText());
+    return e->isEditable() ? e->currentText()
+                           : (e->currentIndex() < 0 ? QString() : e->currentText());
   }
   case FieldKind::Picture:
     return static_cast<PictureBox *>(b->editor)->hasPicture() ? QStringLiteral("1") : QString();

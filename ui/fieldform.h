@@ -53,9 +53,9 @@ struct FieldOptions {
   bool pictureFile = false;
   QString pictureFolder = {};
   // Layout
-  QString page = {}; // tab caption; fields without one go on the first tab
+  QString page = {};  // tab caption; fields without one go on the first tab
   QString group = {}; // group box caption
-  bool wide = false; // spans every layout column
+  bool wide = false;  // spans every layout column
 };
 
 struct Field {

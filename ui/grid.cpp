@@ -49,8 +49,9 @@ public:
         auto *box = new QComboBox(viewport());
         box->addItems({QString(), QStringLiteral("Evet"), QStringLiteral("Hayır")});
         connect(box, &QComboBox::currentIndexChanged, this, [this, c](int i) {
-          Q_EMIT filterEdited(c, i == 1 ? QStringLiteral("1") : i == 2 ? QStringLiteral("0")
-                                                                         : QString());
+          Q_EMIT filterEdited(c, i == 1   ? QStringLiteral("1")
+                                 : i == 2 ? QStringLiteral("0")
+                                          : QString());
         });
         editor = box;
       } else {
@@ -159,8 +160,8 @@ protected:
     for (int c = 0; c < columns.size(); ++c) {
       if (header->isSectionHidden(c) || columns[c].options.summary == Summary::None)
         continue;
-      const QRect cell(x0 + header->sectionViewportPosition(c) + 4, 0,
-                       header->sectionSize(c) - 8, height());
+      const QRect cell(x0 + header->sectionViewportPosition(c) + 4, 0, header->sectionSize(c) - 8,
+                       height());
       const QString text = m_grid->footerText(columns[c].field);
       const Qt::Alignment align =
           columns[c].options.summary == Summary::Sum ? Qt::AlignRight : Qt::AlignLeft;
@@ -309,7 +310,8 @@ public:
     bool toggle = false;
     if (event->type() == QEvent::MouseButtonRelease) {
       auto *me = static_cast<QMouseEvent *>(event);
-      toggle = me->button() == Qt::LeftButton && checkRect(option).contains(me->position().toPoint());
+      toggle =
+          me->button() == Qt::LeftButton && checkRect(option).contains(me->position().toPoint());
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       return checkRect(option).contains(static_cast<QMouseEvent *>(event)->position().toPoint());
     } else if (event->type() == QEvent::KeyPress) {
@@ -406,7 +408,8 @@ protected:
   void mousePressEvent(QMouseEvent *e) override {
     const QModelIndex index = indexAt(e->position().toPoint());
     QTableView::mousePressEvent(e);
-    if (index.isValid() && e->button() == Qt::LeftButton && m_grid->m_groups->isHeader(index.row())) {
+    if (index.isValid() && e->button() == Qt::LeftButton &&
+        m_grid->m_groups->isHeader(index.row())) {
       const int g = m_grid->m_groups->groupAt(index.row());
       m_grid->setGroupExpanded(g, !m_grid->m_groups->isExpanded(g));
     }
@@ -441,10 +444,10 @@ Grid::Grid(QWidget *parent) : QWidget(parent) {
   m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
   m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-  m_view->setStyleSheet(QStringLiteral(
-      "QTableView { gridline-color: #dde3ea; selection-background-color: #cfe0f5;"
-      " selection-color: #10202f; alternate-background-color: #f7f9fb; }"
-      "QHeaderView::section { padding: 3px 4px; }"));
+  m_view->setStyleSheet(
+      QStringLiteral("QTableView { gridline-color: #dde3ea; selection-background-color: #cfe0f5;"
+                     " selection-color: #10202f; alternate-background-color: #f7f9fb; }"
+                     "QHeaderView::section { padding: 3px 4px; }"));
 
   m_footer = new GridFooter(this, m_view);
   m_footer->hide();
@@ -484,7 +487,9 @@ Grid::Grid(QWidget *parent) : QWidget(parent) {
 
 Grid::~Grid() = default;
 
-QTableView *Grid::view() const { return m_view; }
+QTableView *Grid::view() const {
+  return m_view;
+}
 
 void Grid::setColumns(const QList<GridColumn> &columns) {
   m_columns = columns;
@@ -517,11 +522,11 @@ void Grid::applyColumns() {
     default:
       break;
     }
-    const int width = col.options.width > 0
-                          ? col.options.width
-                          : std::max({col.format == ColumnFormat::Flag ? 50 : 70,
-                                      fm.horizontalAdvance(col.caption) + 28,
-                                      fm.horizontalAdvance(sample) + 16});
+    const int width =
+        col.options.width > 0
+            ? col.options.width
+            : std::max({col.format == ColumnFormat::Flag ? 50 : 70,
+                        fm.horizontalAdvance(col.caption) + 28, fm.horizontalAdvance(sample) + 16});
     m_view->setColumnWidth(c, width);
     anySummary = anySummary || col.options.summary != Summary::None;
   }
@@ -548,11 +553,10 @@ void Grid::setDataset(fb::AbstractDataset *dataset) {
 void Grid::setReadOnly(bool readOnly) {
   m_readOnly = readOnly;
   m_model->setReadOnly(readOnly);
-  m_view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                   : QAbstractItemView::DoubleClicked |
-                                         QAbstractItemView::SelectedClicked |
-                                         QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed);
+  m_view->setEditTriggers(
+      readOnly ? QAbstractItemView::NoEditTriggers
+               : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   m_view->viewport()->update();
 }
 
@@ -560,16 +564,22 @@ void Grid::setColumnsFillWidth(bool fill) {
   m_header->setSectionResizeMode(fill ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
-void Grid::setFilterRowVisible(bool visible) { m_header->setFilterVisible(visible); }
+void Grid::setFilterRowVisible(bool visible) {
+  m_header->setFilterVisible(visible);
+}
 
-void Grid::setFooterVisible(bool visible) { m_footer->setVisible(visible); }
+void Grid::setFooterVisible(bool visible) {
+  m_footer->setVisible(visible);
+}
 
 void Grid::setRowStyle(std::function<RowStyle(const fb::AbstractDataset &, int)> style) {
   m_model->setRowStyle(std::move(style));
   m_view->viewport()->update();
 }
 
-int Grid::columnIndex(const QString &field) const { return m_model->columnOf(field); }
+int Grid::columnIndex(const QString &field) const {
+  return m_model->columnOf(field);
+}
 
 void Grid::setColumnVisible(const QString &field, bool visible) {
   const int c = columnIndex(field);
@@ -714,9 +724,13 @@ void Grid::setGroupExpanded(int groupIndex, bool expanded) {
   m_groups->setExpanded(groupIndex, expanded);
 }
 
-void Grid::expandAllGroups() { m_groups->expandAll(); }
+void Grid::expandAllGroups() {
+  m_groups->expandAll();
+}
 
-int Grid::groupCount() const { return m_groups->groupCount(); }
+int Grid::groupCount() const {
+  return m_groups->groupCount();
+}
 
 void Grid::updateSpans() {
   m_view->clearSpans();
@@ -728,7 +742,9 @@ void Grid::updateSpans() {
       m_view->setSpan(r, 0, 1, cols);
 }
 
-int Grid::rowCount() const { return m_sortFilter->rowCount(); }
+int Grid::rowCount() const {
+  return m_sortFilter->rowCount();
+}
 
 QList<int> Grid::listedRows() const {
   QList<int> out;
@@ -803,8 +819,7 @@ QString Grid::footerText(const QString &field) const {
   double real = 0;
   bool integral = true;
   for (int r = 0, n = m_sortFilter->rowCount(); r < n; ++r) {
-    const QVariant v =
-        m_model->raw(m_sortFilter->mapToSource(m_sortFilter->index(r, 0)).row(), c);
+    const QVariant v = m_model->raw(m_sortFilter->mapToSource(m_sortFilter->index(r, 0)).row(), c);
     if (v.isNull())
       continue;
     const int type = v.metaType().id();
@@ -848,7 +863,8 @@ void Grid::onViewCurrentChanged(const QModelIndex &current) {
     m_syncing = false;
     msg::hata(e, this);
     // The row left could not be stored: stay on it.
-    QMetaObject::invokeMethod(this, [this] { syncFromDataset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { syncFromDataset(); }, Qt::QueuedConnection);
     return;
   }
   m_syncing = false;
@@ -900,7 +916,9 @@ void Grid::appendRow() {
 
 // ---- layout storage -------------------------------------------------------------
 
-void Grid::setStorageName(const QString &name) { m_storageName = name; }
+void Grid::setStorageName(const QString &name) {
+  m_storageName = name;
+}
 
 void Grid::saveLayout() const {
   if (m_storageName.isEmpty())
@@ -966,7 +984,8 @@ void Grid::showEvent(QShowEvent *e) {
 }
 
 bool Grid::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == m_watchedWindow && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+  if (watched == m_watchedWindow &&
+      (event->type() == QEvent::Hide || event->type() == QEvent::Close))
     saveLayout();
   return QWidget::eventFilter(watched, event);
 }

@@ -36,8 +36,8 @@ enum class Summary { None, Sum, Count };
 
 struct GridColumnOptions {
   bool visible = true;
-  int width = 0; // pixels; 0 = a width from the caption
-  int decimals = -1; // Number: fixed decimals; -1 = as stored
+  int width = 0;        // pixels; 0 = a width from the caption
+  int decimals = -1;    // Number: fixed decimals; -1 = as stored
   QVariant checked = 1; // Flag
   QVariant unchecked = 0;
   // Custom: the text shown for a value (and the row of the dataset).

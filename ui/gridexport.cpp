@@ -58,8 +58,8 @@ bool writeChosen(const formats::Table &table, const QString &key, QWidget *paren
   if (spreadsheet)
     filters << QString::fromUtf8(kXlsxFilter);
   int chosen = 0;
-  QString path = dialogs::SharedSave::instance().ask(parent, filters, QString::fromLatin1(choice->key),
-                                                     &chosen);
+  QString path = dialogs::SharedSave::instance().ask(parent, filters,
+                                                     QString::fromLatin1(choice->key), &chosen);
   if (path.isEmpty())
     return false;
   const QString extension =
@@ -74,7 +74,9 @@ bool writeChosen(const formats::Table &table, const QString &key, QWidget *paren
   return true;
 }
 
-bool isMoney(const QVariant &v) { return v.metaType() == QMetaType::fromType<Money>(); }
+bool isMoney(const QVariant &v) {
+  return v.metaType() == QMetaType::fromType<Money>();
+}
 
 } // namespace
 
@@ -137,10 +139,10 @@ formats::Table pivotTable(const QAbstractItemModel &model) {
   // vertical header) come first.
   bool rowHeaders = false;
   for (int r = 0; r < model.rowCount() && !rowHeaders; ++r)
-    rowHeaders = model.headerData(r, Qt::Vertical, Qt::DisplayRole).isValid() &&
-                 !model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString().isEmpty() &&
-                 model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString() !=
-                     QString::number(r + 1);
+    rowHeaders =
+        model.headerData(r, Qt::Vertical, Qt::DisplayRole).isValid() &&
+        !model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString().isEmpty() &&
+        model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString() != QString::number(r + 1);
   if (rowHeaders)
     table.columns.append({QString(), formats::ColumnKind::Text, 0});
   for (int c = 0; c < columns; ++c)

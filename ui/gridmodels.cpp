@@ -63,8 +63,7 @@ double orderValue(const QVariant &v, ColumnFormat f, const GridColumnOptions &o)
 
 // ---- GridModel ------------------------------------------------------------------
 
-GridModel::GridModel(QObject *parent)
-    : QAbstractTableModel(parent), m_collator(turkishLocale()) {
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent), m_collator(turkishLocale()) {
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
   m_collator.setNumericMode(true);
 }
@@ -277,13 +276,13 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
       return int(Qt::AlignCenter);
     return int(Qt::AlignLeft | Qt::AlignVCenter);
   case Qt::AccessibleTextRole:
-    return c.format == ColumnFormat::Flag ? (ticked(row, col) ? QStringLiteral("Evet")
-                                                              : QStringLiteral("Hayır"))
-                                          : text(row, col);
+    return c.format == ColumnFormat::Flag
+               ? (ticked(row, col) ? QStringLiteral("Evet") : QStringLiteral("Hayır"))
+               : text(row, col);
   case FilterTextRole:
-    return c.format == ColumnFormat::Flag ? (ticked(row, col) ? QStringLiteral("1")
-                                                              : QStringLiteral("0"))
-                                          : turkishLower(text(row, col));
+    return c.format == ColumnFormat::Flag
+               ? (ticked(row, col) ? QStringLiteral("1") : QStringLiteral("0"))
+               : turkishLower(text(row, col));
   case DatasetRowRole:
     return row;
   case Qt::FontRole:
@@ -404,7 +403,7 @@ bool GridSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const 
     const QString cell =
         m_model->data(m_model->index(sourceRow, it.key()), GridModel::FilterTextRole).toString();
     if (m_model->column(it.key()).format == ColumnFormat::Flag ? cell != it.value()
-                                                                : !cell.contains(it.value()))
+                                                               : !cell.contains(it.value()))
       return false;
   }
   return true;
@@ -414,8 +413,7 @@ bool GridSortFilter::lessThan(const QModelIndex &left, const QModelIndex &right)
   const int col = left.column();
   const bool text = m_model->isTextOrdered(col);
   const int n = m_model->rowCount();
-  if (m_keysDirty || m_keysColumn != col ||
-      int(text ? m_keys.size() : m_numbers.size()) != n) {
+  if (m_keysDirty || m_keysColumn != col || int(text ? m_keys.size() : m_numbers.size()) != n) {
     m_keys.clear();
     m_numbers.clear();
     if (text) {
@@ -612,7 +610,9 @@ QModelIndex GridGroupModel::index(int row, int column, const QModelIndex &parent
   return createIndex(row, column);
 }
 
-QModelIndex GridGroupModel::parent(const QModelIndex &) const { return {}; }
+QModelIndex GridGroupModel::parent(const QModelIndex &) const {
+  return {};
+}
 
 int GridGroupModel::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : int(m_entries.size());

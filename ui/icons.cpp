@@ -7,7 +7,9 @@
 
 namespace ui::icons {
 
-QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
+QIcon standard(QStyle::StandardPixmap which) {
+  return QApplication::style()->standardIcon(which);
+}
 
 QIcon tile(const QString &glyph, const QColor &color) {
   QIcon icon;

@@ -44,8 +44,7 @@ QString displayText(const QString &text) {
   return t;
 }
 
-bool show(const QString &caption, const QString &text, Icon icon, bool question,
-          QWidget *parent) {
+bool show(const QString &caption, const QString &text, Icon icon, bool question, QWidget *parent) {
   TestState &ts = testState();
   if (ts.active) {
     Shown s{caption, text, icon, question, std::nullopt};
@@ -92,13 +91,17 @@ bool onay(const QString &text, QWidget *parent) {
   return show(QStringLiteral("Onay"), text, Icon::Question, true, parent);
 }
 
-bool silmeOnayi(QWidget *parent) { return onay(QStringLiteral("Silmek İstiyor musunuz?"), parent); }
+bool silmeOnayi(QWidget *parent) {
+  return onay(QStringLiteral("Silmek İstiyor musunuz?"), parent);
+}
 
 void hata(const QString &text, QWidget *parent) {
   show(QStringLiteral("Hata"), text, Icon::Critical, false, parent);
 }
 
-void hata(const fb::Error &error, QWidget *parent) { hata(error.message(), parent); }
+void hata(const fb::Error &error, QWidget *parent) {
+  hata(error.message(), parent);
+}
 
 void goster(const QString &caption, const QString &text, Icon icon, QWidget *parent) {
   show(caption, text, icon, false, parent);
@@ -114,11 +117,21 @@ void script(const QList<bool> &answers) {
   ts.answers += answers;
 }
 
-QList<Shown> shown() { return testState().shown; }
-void clearShown() { testState().shown.clear(); }
-int pendingAnswers() { return int(testState().answers.size()); }
-bool isScripted() { return testState().active; }
+QList<Shown> shown() {
+  return testState().shown;
+}
+void clearShown() {
+  testState().shown.clear();
+}
+int pendingAnswers() {
+  return int(testState().answers.size());
+}
+bool isScripted() {
+  return testState().active;
+}
 
-void endScript() { testState() = TestState{}; }
+void endScript() {
+  testState() = TestState{};
+}
 
 } // namespace ui::msg

@@ -243,7 +243,9 @@ void Ribbon::setCurrentTab(const QString &tab) {
     m_tabBar->setCurrentIndex(i);
 }
 
-QString Ribbon::currentTab() const { return m_tabBar->tabText(m_tabBar->currentIndex()); }
+QString Ribbon::currentTab() const {
+  return m_tabBar->tabText(m_tabBar->currentIndex());
+}
 
 void Ribbon::updateVisibility() {
   for (int ti = 0; ti < m_tabs.size(); ++ti) {

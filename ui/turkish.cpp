@@ -6,7 +6,9 @@
 
 namespace ui {
 
-QLocale turkishLocale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
+QLocale turkishLocale() {
+  return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
 
 void installTurkish(QApplication &app) {
   QLocale::setDefault(turkishLocale());

@@ -24,9 +24,9 @@ using ui::FieldKind;
 
 namespace {
 
-const QStringList kFields{"ADI",    "OZELALAN3", "DOGUMTARIHI", "SAAT",  "TUTAR", "KAPASITE",
-                          "SERVIS", "DURUMU",    "AKTIF",       "SINIFI", "SIFRE", "NOTLAR",
-                          "RESMI",  "LOGO"};
+const QStringList kFields{"ADI",      "OZELALAN3", "DOGUMTARIHI", "SAAT",  "TUTAR",
+                          "KAPASITE", "SERVIS",    "DURUMU",      "AKTIF", "SINIFI",
+                          "SIFRE",    "NOTLAR",    "RESMI",       "LOGO"};
 
 // Two students and a class list to look up into.
 struct Fixture {
@@ -38,8 +38,9 @@ struct Fixture {
   Fixture() {
     classes.appendRow({10, "Papatya"});
     classes.appendRow({11, "Lale"});
-    rows.appendRow({"Ali", "X", QDate(2019, 3, 20), QTime(8, 30), QVariant::fromValue(Money::fromCents(150050)),
-                    12, 1, "Devam Ediyor", 2, 10, "gizli", "not", QVariant(), QVariant()});
+    rows.appendRow({"Ali", "X", QDate(2019, 3, 20), QTime(8, 30),
+                    QVariant::fromValue(Money::fromCents(150050)), 12, 1, "Devam Ediyor", 2, 10,
+                    "gizli", "not", QVariant(), QVariant()});
     rows.appendRow({"Ayşe", {}, {}, {}, {}, {}, 0, {}, {}, 99, {}, {}, "yok.png", QVariant()});
     form.setFields({
         {"Adı", "ADI", FieldKind::Text, {.required = true}},
@@ -49,13 +50,17 @@ struct Fixture {
         {"Tutar", "TUTAR", FieldKind::Money},
         {"Kapasitesi", "KAPASITE", FieldKind::Integer},
         {"Servis Hizmeti Alacak", "SERVIS", FieldKind::Flag},
-        {"Durumu", "DURUMU", FieldKind::Choice,
+        {"Durumu",
+         "DURUMU",
+         FieldKind::Choice,
          {.items = {"Bekliyor", "Devam Ediyor", "Tamamladı", "Dondurdu", "İptal"}}},
         {"Aktif", "AKTIF", FieldKind::Flag, {.checked = 1, .unchecked = 2}},
         {"Sınıfı", "SINIFI", FieldKind::Lookup, {.lookup = &classes, .lookupDisplay = "SINIFADI"}},
         {"Şifre", "SIFRE", FieldKind::Password},
         {"Notlar", "NOTLAR", FieldKind::Memo},
-        {"Öğrenci Resmi", "RESMI", FieldKind::Picture,
+        {"Öğrenci Resmi",
+         "RESMI",
+         FieldKind::Picture,
          {.pictureFile = true, .pictureFolder = pictures.path()}},
         {"Kurum Logo", "LOGO", FieldKind::Picture},
     });
@@ -110,7 +115,7 @@ private Q_SLOTS:
         {"KAPASITE", "12", ""},
         {"SERVIS", "1", "0"},
         {"DURUMU", "Devam Ediyor", ""},
-        {"AKTIF", "0", "0"}, // 2 = unticked, and an empty value shows unticked
+        {"AKTIF", "0", "0"},       // 2 = unticked, and an empty value shows unticked
         {"SINIFI", "Papatya", ""}, // a key no longer in the list shows empty
         {"SIFRE", "gizli", ""},
         {"NOTLAR", "not", ""},
@@ -191,10 +196,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<qint64>("cents");
-    QTest::newRow("comma") << "1234,56" << "1234,56" << qint64(123456);
-    QTest::newRow("grouped") << "1.234,5" << "1.234,5" << qint64(123450);
-    QTest::newRow("third decimal refused") << "12,345" << "12,34" << qint64(1234);
-    QTest::newRow("letters refused") << "12a" << "12" << qint64(1200);
+    QTest::newRow("comma") << "1234,56"
+                           << "1234,56" << qint64(123456);
+    QTest::newRow("grouped") << "1.234,5"
+                             << "1.234,5" << qint64(123450);
+    QTest::newRow("third decimal refused") << "12,345"
+                                           << "12,34" << qint64(1234);
+    QTest::newRow("letters refused") << "12a"
+                                     << "12" << qint64(1200);
   }
   void money() {
     QFETCH(QString, typed);
@@ -231,7 +240,8 @@ private Q_SLOTS:
     fb::MemoryDataset rows({"DURUMU"});
     rows.appendRow({start});
     ui::FieldForm form;
-    form.setFields({{"Aktif", "DURUMU", FieldKind::Flag, {.checked = checked, .unchecked = unchecked}}});
+    form.setFields(
+        {{"Aktif", "DURUMU", FieldKind::Flag, {.checked = checked, .unchecked = unchecked}}});
     form.setDataset(&rows);
     auto *box = qobject_cast<QCheckBox *>(form.editor("DURUMU"));
     QCOMPARE(box->isChecked(), shownTicked);

@@ -11,8 +11,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using ui::ColumnFormat;
@@ -22,7 +22,9 @@ using ui::Summary;
 
 namespace {
 
-QVariant tl(qint64 cents) { return QVariant::fromValue(Money::fromCents(cents)); }
+QVariant tl(qint64 cents) {
+  return QVariant::fromValue(Money::fromCents(cents));
+}
 
 // Seven children of three classes, in the order a query returned them.
 struct Fixture {
@@ -37,7 +39,10 @@ struct Fixture {
     rows.appendRow({6, "Oya", "Lale", QDate(2024, 1, 1), tl(5), 2, 0});
     rows.appendRow({7, "Ömer", "Gül", QDate(2021, 6, 6), tl(65), 1, 0});
     grid.setColumns({
-        {"Adı", "ADI", ColumnFormat::Text, {.summary = Summary::Count, .summaryCaption = "Öğrenci Sayısı: "}},
+        {"Adı",
+         "ADI",
+         ColumnFormat::Text,
+         {.summary = Summary::Count, .summaryCaption = "Öğrenci Sayısı: "}},
         {"Sınıfı", "SINIF"},
         {"Tarih", "TARIH", ColumnFormat::Date},
         {"Tutar", "TUTAR", ColumnFormat::Money, {.summary = Summary::Sum}},
@@ -80,21 +85,22 @@ private Q_SLOTS:
     QCOMPARE(f.grid.cellText(3, "AKTIF"), QStringLiteral("Hayır")); // empty shows unticked
     QCOMPARE(f.grid.cellText(4, "TARIH"), QString());
     QCOMPARE(f.grid.visibleFields(), QStringList({"ADI", "SINIF", "TARIH", "TUTAR", "AKTIF"}));
-    QCOMPARE(f.grid.view()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı"));
+    QCOMPARE(f.grid.view()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Adı"));
   }
 
   void sorting_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("order");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Turkish alphabet") << "ADI" << int(Qt::AscendingOrder)
-                                      << "Cem Çağla Ilgın İpek Oya Ömer Zeynep";
+    QTest::newRow("Turkish alphabet")
+        << "ADI" << int(Qt::AscendingOrder) << "Cem Çağla Ilgın İpek Oya Ömer Zeynep";
     QTest::newRow("descending") << "ADI" << int(Qt::DescendingOrder)
                                 << "Zeynep Ömer Oya İpek Ilgın Çağla Cem";
     QTest::newRow("dates by date, empty first")
         << "TARIH" << int(Qt::AscendingOrder) << "Ilgın Ömer Çağla İpek Oya Zeynep Cem";
-    QTest::newRow("money by amount") << "TUTAR" << int(Qt::AscendingOrder)
-                                     << "Ilgın Oya Cem Çağla Ömer İpek Zeynep";
+    QTest::newRow("money by amount")
+        << "TUTAR" << int(Qt::AscendingOrder) << "Ilgın Oya Cem Çağla Ömer İpek Zeynep";
   }
   void sorting() {
     QFETCH(QString, field);
@@ -104,7 +110,8 @@ private Q_SLOTS:
     f.grid.sortBy(field, Qt::SortOrder(order));
     QCOMPARE(f.names().join(QLatin1Char(' ')), expected);
     f.grid.clearSort();
-    QCOMPARE(f.names().join(QLatin1Char(' ')), QStringLiteral("Zeynep İpek Cem Çağla Ilgın Oya Ömer"));
+    QCOMPARE(f.names().join(QLatin1Char(' ')),
+             QStringLiteral("Zeynep İpek Cem Çağla Ilgın Oya Ömer"));
   }
 
   void headerClickSortsAndTogglesOrder() {
@@ -122,14 +129,30 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     // Turkish case rules: "i" pairs with "İ", "ı" with "I".
-    QTest::newRow("i finds İ") << "ADI" << "ip" << "İpek";
-    QTest::newRow("I finds ı") << "ADI" << "IL" << "Ilgın";
-    QTest::newRow("ı is not i") << "ADI" << "ı" << "Ilgın";
-    QTest::newRow("upper Ç") << "ADI" << "ÇA" << "Çağla";
-    QTest::newRow("part of a date") << "TARIH" << ".2024" << "Zeynep Cem Oya";
-    QTest::newRow("ticked flags") << "AKTIF" << "1" << "Zeynep Cem Ilgın Ömer";
-    QTest::newRow("unticked flags") << "AKTIF" << "0" << "İpek Çağla Oya";
-    QTest::newRow("nothing") << "ADI" << "xyz" << "";
+    QTest::newRow("i finds İ") << "ADI"
+                               << "ip"
+                               << "İpek";
+    QTest::newRow("I finds ı") << "ADI"
+                               << "IL"
+                               << "Ilgın";
+    QTest::newRow("ı is not i") << "ADI"
+                                << "ı"
+                                << "Ilgın";
+    QTest::newRow("upper Ç") << "ADI"
+                             << "ÇA"
+                             << "Çağla";
+    QTest::newRow("part of a date") << "TARIH"
+                                    << ".2024"
+                                    << "Zeynep Cem Oya";
+    QTest::newRow("ticked flags") << "AKTIF"
+                                  << "1"
+                                  << "Zeynep Cem Ilgın Ömer";
+    QTest::newRow("unticked flags") << "AKTIF"
+                                    << "0"
+                                    << "İpek Çağla Oya";
+    QTest::newRow("nothing") << "ADI"
+                             << "xyz"
+                             << "";
   }
   void filterRow() {
     QFETCH(QString, field);
@@ -326,10 +349,21 @@ private Q_SLOTS:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
-    QTest::newRow("txt") << "txt" << "rapor.xls" << "" << "rapor.txt";
-    QTest::newRow("html") << "html" << "rapor" << "" << "rapor.html";
-    QTest::newRow("xml") << "xml" << "rapor.2024.txt" << "" << "rapor.2024.xml";
-    QTest::newRow("xlsx chosen") << "xls" << "rapor.xls" << "Excel Çalışma Kitabı (*.xlsx)"
+    QTest::newRow("txt") << "txt"
+                         << "rapor.xls"
+                         << ""
+                         << "rapor.txt";
+    QTest::newRow("html") << "html"
+                          << "rapor"
+                          << ""
+                          << "rapor.html";
+    QTest::newRow("xml") << "xml"
+                         << "rapor.2024.txt"
+                         << ""
+                         << "rapor.2024.xml";
+    QTest::newRow("xlsx chosen") << "xls"
+                                 << "rapor.xls"
+                                 << "Excel Çalışma Kitabı (*.xlsx)"
                                  << "rapor.xlsx";
   }
   void exportFormatsAndExtensions() {
@@ -388,7 +422,8 @@ private Q_SLOTS:
     QStandardItemModel m;
     m.setHorizontalHeaderLabels({"Sınıf", "Ocak", "Şubat"});
     auto *lale = new QStandardItem("Lale");
-    lale->appendRow({new QStandardItem("Devam Ediyor"), new QStandardItem("3"), new QStandardItem("4")});
+    lale->appendRow(
+        {new QStandardItem("Devam Ediyor"), new QStandardItem("3"), new QStandardItem("4")});
     m.appendRow({lale, new QStandardItem("3"), new QStandardItem("4")});
     auto *total = new QStandardItem();
     total->setData(QVariant::fromValue(Money::fromCents(12345)), Qt::EditRole);

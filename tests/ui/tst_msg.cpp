@@ -87,11 +87,12 @@ private Q_SLOTS:
       QVERIFY(target);
       target->click();
     });
-    const bool answer =
-        ui::msg::onay(QStringLiteral("Kaydedilmemiş Bilgileriniz Mevcut!\rKaydetmek İstiyor musunuz?"));
+    const bool answer = ui::msg::onay(
+        QStringLiteral("Kaydedilmemiş Bilgileriniz Mevcut!\rKaydetmek İstiyor musunuz?"));
     QCOMPARE(answer, result);
     QCOMPARE(title, QStringLiteral("Onay"));
-    QCOMPARE(text, QStringLiteral("Kaydedilmemiş Bilgileriniz Mevcut!\nKaydetmek İstiyor musunuz?"));
+    QCOMPARE(text,
+             QStringLiteral("Kaydedilmemiş Bilgileriniz Mevcut!\nKaydetmek İstiyor musunuz?"));
     buttons.sort();
     QCOMPARE(buttons, QStringList({QStringLiteral("Evet"), QStringLiteral("Hayır")}));
   }
@@ -119,7 +120,8 @@ private Q_SLOTS:
     QVERIFY(!ui::guard(nullptr, [] {
       throw fb::Error(QStringLiteral("violation of FOREIGN KEY constraint \"FK_EGITIMLER_SINIF\""));
     }));
-    QVERIFY(!ui::guard(nullptr, [] { throw std::runtime_error("Dosya yazılamadı: Erişim engellendi"); }));
+    QVERIFY(!ui::guard(nullptr,
+                       [] { throw std::runtime_error("Dosya yazılamadı: Erişim engellendi"); }));
     QCOMPARE(ran, 1);
     const auto shown = ui::msg::shown();
     QCOMPARE(shown.size(), 2);

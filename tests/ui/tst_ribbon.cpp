@@ -13,7 +13,8 @@ private Q_SLOTS:
   // Commands hidden by name take their group, and then their tab, with them.
   void hidingByName() {
     ui::Ribbon r;
-    r.addButton("Ana Sayfa", "Öğrenci", "ogrenci", "Öğrenci İşlemleri", ui::icons::tile("Ö", Qt::blue));
+    r.addButton("Ana Sayfa", "Öğrenci", "ogrenci", "Öğrenci İşlemleri",
+                ui::icons::tile("Ö", Qt::blue));
     r.addButton("Ana Sayfa", "Öğrenci", "onkayit", "Ön Kayıt");
     r.addButton("Ana Sayfa", "Muhasebe", "kasa", "Kasa");
     QMenu *sabitler = r.addMenuButton("Ayarlar", "Tanımlar", "sabitler", "Sabitler");
