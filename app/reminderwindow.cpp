@@ -3,39 +3,16 @@
 #include "app/reminders.h"
 
 #include "data/fb/abstractdataset.h"
-#include "data/money.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace kres {
-
-namespace {
-
-QString shown(const QVariant &v, ReminderColumn::Format format) {
-  if (v.isNull())
-    return {};
-  switch (format) {
-  case ReminderColumn::Date:
-    return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-  case ReminderColumn::Money:
-    if (auto m = Money::fromVariant(v))
-      return m->toDisplay();
-    return v.toString();
-  case ReminderColumn::Text:
-    break;
-  }
-  return v.toString();
-}
-
-} // namespace
 
 void showReminderWindow(ReminderKind, const ReminderLayout &layout, fb::AbstractDataset &rows,
                         QWidget *parent) {
@@ -46,54 +23,50 @@ void showReminderWindow(ReminderKind, const ReminderLayout &layout, fb::Abstract
   auto *heading = new QLabel(layout.heading, &dlg);
   QFont f = heading->font();
   f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.2);
+  f.setPointSizeF(f.pointSizeF() * 1.3);
   heading->setFont(f);
   auto *text = new QLabel(layout.text, &dlg);
   text->setWordWrap(true);
 
-  auto *model = new QStandardItemModel(rows.rowCount(), int(layout.columns.size()), &dlg);
-  Money total;
-  for (int c = 0; c < layout.columns.size(); ++c)
-    model->setHorizontalHeaderItem(c, new QStandardItem(layout.columns[c].caption));
-  for (int r = 0; r < rows.rowCount(); ++r) {
-    for (int c = 0; c < layout.columns.size(); ++c) {
-      const ReminderColumn &col = layout.columns[c];
-      auto *item = new QStandardItem(shown(rows.value(r, col.field), col.format));
-      if (col.format != ReminderColumn::Text)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      model->setItem(r, c, item);
-    }
-    if (!layout.totalField.isEmpty())
-      if (auto m = Money::fromVariant(rows.value(r, layout.totalField)))
-        total += *m;
+  QList<ui::GridColumn> columns;
+  for (const ReminderColumn &c : layout.columns) {
+    ui::GridColumn g{c.caption, c.field};
+    if (c.format == ReminderColumn::Date)
+      g.format = ui::ColumnFormat::Date;
+    else if (c.format == ReminderColumn::Money)
+      g.format = ui::ColumnFormat::Money;
+    if (c.field == layout.totalField)
+      g.options.summary = ui::Summary::Sum;
+    columns << g;
   }
-  auto *view = new QTableView(&dlg);
-  view->setModel(model);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->verticalHeader()->hide();
-  view->horizontalHeader()->setStretchLastSection(true);
-  view->resizeColumnsToContents();
-  view->setAccessibleName(layout.caption);
+  auto *grid = new ui::Grid(&dlg);
+  grid->setCaption(layout.caption);
+  grid->setColumns(columns);
+  grid->setDataset(&rows);
+  grid->setReadOnly(true);
+  grid->setFilterRowVisible(false);
+  grid->setFooterVisible(!layout.totalField.isEmpty());
+  grid->setColumnsFillWidth(true);
 
   auto *lay = new QVBoxLayout(&dlg);
   lay->addWidget(heading);
   lay->addWidget(text);
-  lay->addWidget(view, 1);
-  if (!layout.totalField.isEmpty()) {
-    auto *sum = new QLabel(QStringLiteral("Toplam : ") + total.toDisplay(), &dlg);
-    sum->setAlignment(Qt::AlignRight);
-    sum->setAccessibleName(QStringLiteral("Toplam"));
-    lay->addWidget(sum);
-  }
+  lay->addWidget(grid, 1);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch();
+  if (layout.exportable) {
+    auto *excel = new QPushButton(QStringLiteral("Excel'e Aktar"), &dlg);
+    QObject::connect(excel, &QPushButton::clicked, &dlg,
+                     [grid, &dlg] { ui::exportGrid(*grid, QStringLiteral("xls"), &dlg); });
+    buttons->addWidget(excel);
+  }
   auto *close = new QPushButton(QStringLiteral("Kapat"), &dlg);
+  close->setAutoDefault(false);
   QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
   buttons->addWidget(close);
   lay->addLayout(buttons);
-  dlg.resize(760, 420);
-  dlg.exec(); // Esc closes a dialog
+  dlg.resize(780, 420);
+  dlg.exec(); // Esc closes it
 }
 
 } // namespace kres

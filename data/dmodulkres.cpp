@@ -153,11 +153,22 @@ QList<fb::Dataset *> TdModulKres::sharedDatasets() const {
 }
 
 void TdModulKres::closeConnection() {
-  for (fb::Dataset *d : sharedDatasets())
-    if (d && d->isOpen())
+  // Prepared statements belong to the attachment: release them all (by
+  // setting another text and back) before it goes, so that the next
+  // connection prepares them anew.
+  for (fb::Dataset *d : sharedDatasets()) {
+    if (!d)
+      continue;
+    if (d->isOpen())
       d->close();
-  if (tmpSql)
+    const QString sql = d->selectSql();
+    d->setSelectSql(QString());
+    d->setSelectSql(sql);
+  }
+  if (tmpSql) {
     tmpSql->close();
+    tmpSql->setSql(QString());
+  }
   if (tr.isActive())
     tr.rollback();
   if (tr_kasa.isActive())
