@@ -8,9 +8,9 @@ QStringList egitimDurumlari() {
 }
 
 QStringList kanGruplari() {
-  return {QStringLiteral("A RH (+)"),  QStringLiteral("A RH (-)"), QStringLiteral("B RH (+)"),
-          QStringLiteral("B RH (-)"),  QStringLiteral("AB RH (+)"), QStringLiteral("AB RH (-)"),
-          QStringLiteral("0 RH (+)"),  QStringLiteral("0 RH (-)")};
+  return {QStringLiteral("A RH (+)"), QStringLiteral("A RH (-)"),  QStringLiteral("B RH (+)"),
+          QStringLiteral("B RH (-)"), QStringLiteral("AB RH (+)"), QStringLiteral("AB RH (-)"),
+          QStringLiteral("0 RH (+)"), QStringLiteral("0 RH (-)")};
 }
 
 bool ayrilisTarihiGorunur(const QString &durumu) {
@@ -46,7 +46,8 @@ std::optional<KayitHatasi> kaydetKontrolu(const KayitBilgisi &b, const QDate &bu
 
 QString ayniIsimSorusu(const QString &adi, const QString &soyadi) {
   return adi + QLatin1Char(' ') + soyadi +
-         QStringLiteral(" İsimli bir Öğrenciyi daha önce Kaydettiniz!\rDevam Etmek İstiyor musunuz?");
+         QStringLiteral(
+             " İsimli bir Öğrenciyi daha önce Kaydettiniz!\rDevam Etmek İstiyor musunuz?");
 }
 
 QString kartBasligi(const QString &adi, const QString &soyadi) {

@@ -20,7 +20,7 @@ enum class KartAlani { Adi, Soyadi, Tarih, Durumu, DogumTarihi };
 
 struct KayitHatasi {
   QString mesaj;
-  QString baslik;       // "Uyarı" or "Bilgi"
+  QString baslik; // "Uyarı" or "Bilgi"
   KartAlani odak;
   bool anaSayfa = false; // the main page is shown first
 };
@@ -28,8 +28,8 @@ struct KayitHatasi {
 // The values "Kaydet" checks.
 struct KayitBilgisi {
   QString adi, soyadi;
-  QString durumu;       // EGITIMLER.DURUMU shown
-  QDate ayrilisTarihi;  // "Tarih"
+  QString durumu;      // EGITIMLER.DURUMU shown
+  QDate ayrilisTarihi; // "Tarih"
   QDate dogumTarihi;
 };
 

@@ -8,7 +8,9 @@ namespace {
 
 const QString kIptal = QStringLiteral("İptal");
 
-bool secildi(const QVariant &v) { return v.isValid() && !v.isNull(); }
+bool secildi(const QVariant &v) {
+  return v.isValid() && !v.isNull();
+}
 
 } // namespace
 
@@ -49,8 +51,9 @@ queries::Sql ogrenciSecSorgusu(const QString &sube, int donem, bool iptalleriGos
   if (egitimKosulu)
     s.text += QStringLiteral(" and ") + buDonem;
   else
-    s.text += QStringLiteral(" and (") + buDonem +
-              QStringLiteral(" or not exists (select 1 from EGITIMLER n where n.OGRENCIID = o.ID))");
+    s.text +=
+        QStringLiteral(" and (") + buDonem +
+        QStringLiteral(" or not exists (select 1 from EGITIMLER n where n.OGRENCIID = o.ID))");
 
   const QString okulNo = kriter.okulNo.trimmed();
   if (!okulNo.isEmpty()) {

@@ -1,0 +1,47 @@
+#include "students/ekranlar.h"
+
+#include "data/dmodulkres.h"
+#include "students/tfrmogrenci.h"
+#include "students/tfrmogrencidonem.h"
+#include "students/tfrmogrencisec.h"
+#include "students/tfrmtumogrenciler.h"
+
+namespace kres {
+
+void ogrenciEkranlariniKaydet() {
+  registerScreen(QStringLiteral("TfrmOgrenci"),
+                 {[](QWidget *parent, const QVariantMap &) -> QWidget * {
+                    return new TfrmOgrenci(TdModulKres::instance()->db, parent);
+                  },
+                  [](QWidget *screen, const QVariantMap &) {
+                    if (auto *kart = qobject_cast<TfrmOgrenci *>(screen))
+                      kart->ac();
+                  }});
+  registerScreen(QStringLiteral("TfrmTumOgrenciler"),
+                 {[](QWidget *parent, const QVariantMap &) -> QWidget * {
+                    return new TfrmTumOgrenciler(TdModulKres::instance()->db, parent);
+                  },
+                  {}});
+  registerScreen(QStringLiteral("TfrmOgrenciSec"),
+                 {[](QWidget *parent, const QVariantMap &) -> QWidget * {
+                    return new TfrmOgrenciSec(TdModulKres::instance()->db, parent);
+                  },
+                  {}});
+  registerScreen(QStringLiteral("TfrmOgrenciDonem"),
+                 {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
+                    const int donem = args.contains(QStringLiteral("donemid"))
+                                          ? args.value(QStringLiteral("donemid")).toInt()
+                                          : args.value(QStringLiteral("secilidonem")).toInt();
+                    const QString sube = args.contains(QStringLiteral("donemsube"))
+                                             ? args.value(QStringLiteral("donemsube")).toString()
+                                             : args.value(QStringLiteral("sube")).toString();
+                    return new TfrmOgrenciDonem(TdModulKres::instance()->db, donem, sube, parent);
+                  },
+                  {}});
+}
+
+namespace {
+const bool kayitli = (ogrenciEkranlariniKaydet(), true);
+} // namespace
+
+} // namespace kres
