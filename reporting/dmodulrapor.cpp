@@ -97,27 +97,36 @@ TdmodulRapor::~TdmodulRapor() {
     aktifModul() = nullptr;
 }
 
-TdmodulRapor *TdmodulRapor::instance() { return aktifModul(); }
+TdmodulRapor *TdmodulRapor::instance() {
+  return aktifModul();
+}
 
 QStringList TdmodulRapor::veriKumesiAdlari() {
-  return {QStringLiteral("rpOgrenci"),   QStringLiteral("rpBilgi"),
-          QStringLiteral("rpSozlesme"),  QStringLiteral("rpSenetler"),
-          QStringLiteral("rpSenetOdemeleri"), QStringLiteral("rpAnne"),
-          QStringLiteral("rpBaba"),      QStringLiteral("rpSinif"),
-          QStringLiteral("rpEgitim"),    QStringLiteral("rpUcuncusahis"),
-          QStringLiteral("rpSaglik"),    QStringLiteral("rpAlerjiler"),
-          QStringLiteral("kurum"),       QStringLiteral("rpPersonel"),
+  return {QStringLiteral("rpOgrenci"),
+          QStringLiteral("rpBilgi"),
+          QStringLiteral("rpSozlesme"),
+          QStringLiteral("rpSenetler"),
+          QStringLiteral("rpSenetOdemeleri"),
+          QStringLiteral("rpAnne"),
+          QStringLiteral("rpBaba"),
+          QStringLiteral("rpSinif"),
+          QStringLiteral("rpEgitim"),
+          QStringLiteral("rpUcuncusahis"),
+          QStringLiteral("rpSaglik"),
+          QStringLiteral("rpAlerjiler"),
+          QStringLiteral("kurum"),
+          QStringLiteral("rpPersonel"),
           QStringLiteral("rpTmp")};
 }
 
 QStringList TdmodulRapor::degiskenAdlari() {
-  QStringList adlar = {QStringLiteral("senetborc"),      QStringLiteral("senetalacak"),
-                       QStringLiteral("senetkalan"),     QStringLiteral("sozlesmeyaziyla"),
-                       QStringLiteral("toplamyaziyla"),  QStringLiteral("senetyaziyla"),
-                       QStringLiteral("toplamsayfa"),    QStringLiteral("velitckimlikno"),
-                       QStringLiteral("veliadi"),        QStringLiteral("veliadres"),
-                       QStringLiteral("cinsiyet"),       QStringLiteral("kullanici"),
-                       QStringLiteral("donem"),          QStringLiteral("sinifadi")};
+  QStringList adlar = {QStringLiteral("senetborc"),     QStringLiteral("senetalacak"),
+                       QStringLiteral("senetkalan"),    QStringLiteral("sozlesmeyaziyla"),
+                       QStringLiteral("toplamyaziyla"), QStringLiteral("senetyaziyla"),
+                       QStringLiteral("toplamsayfa"),   QStringLiteral("velitckimlikno"),
+                       QStringLiteral("veliadi"),       QStringLiteral("veliadres"),
+                       QStringLiteral("cinsiyet"),      QStringLiteral("kullanici"),
+                       QStringLiteral("donem"),         QStringLiteral("sinifadi")};
   adlar += sozlesmeDegiskenleri();
   return adlar;
 }
@@ -141,18 +150,22 @@ void TdmodulRapor::veriKumeleriniBagla() {
   ekle(QStringLiteral("rpSinif"), &kart->egitim());
   ekle(QStringLiteral("rpEgitim"), &kart->egitim());
   // The card's pages expose their rows by table name.
-  const std::pair<const char *, const char *> sayfalar[] = {
-      {"rpSozlesme", "SOZLESME"},          {"rpSenetler", "SENETLER"},
-      {"rpSenetOdemeleri", "SENETODEMELERI"}, {"rpAnne", "ANNEBILGISI"},
-      {"rpBaba", "BABABILGISI"},           {"rpUcuncusahis", "OGRENCI_UCUNCUKISI"},
-      {"rpSaglik", "OGRENCI_SAGLIK"},      {"rpAlerjiler", "ALERJILERI"}};
+  const std::pair<const char *, const char *> sayfalar[] = {{"rpSozlesme", "SOZLESME"},
+                                                            {"rpSenetler", "SENETLER"},
+                                                            {"rpSenetOdemeleri", "SENETODEMELERI"},
+                                                            {"rpAnne", "ANNEBILGISI"},
+                                                            {"rpBaba", "BABABILGISI"},
+                                                            {"rpUcuncusahis", "OGRENCI_UCUNCUKISI"},
+                                                            {"rpSaglik", "OGRENCI_SAGLIK"},
+                                                            {"rpAlerjiler", "ALERJILERI"}};
   for (const auto &[ad, tablo] : sayfalar)
     ekle(QString::fromLatin1(ad), kart->sayfaVerisi(QString::fromLatin1(tablo)));
 }
 
 void TdmodulRapor::setPersonel(fb::AbstractDataset *personel) {
   if (personel)
-    frxReport.addDataSource(std::make_shared<DatasetSource>(QStringLiteral("rpPersonel"), personel));
+    frxReport.addDataSource(
+        std::make_shared<DatasetSource>(QStringLiteral("rpPersonel"), personel));
   else
     frxReport.removeDataSource(QStringLiteral("rpPersonel"));
 }
@@ -181,11 +194,13 @@ std::optional<QVariant> TdmodulRapor::degisken(const QString &adIn) const {
     return QVariant(double(kurus) / 100.0);
   }
   if (ad == QLatin1String("sozlesmeyaziyla"))
-    return yaziyla(guncelDeger(kaynak(QStringLiteral("rpSozlesme")), QStringLiteral("TOPLAMTUTAR")));
+    return yaziyla(
+        guncelDeger(kaynak(QStringLiteral("rpSozlesme")), QStringLiteral("TOPLAMTUTAR")));
   if (ad == QLatin1String("toplamyaziyla"))
     return yaziyla(guncelDeger(kaynak(QStringLiteral("rpSozlesme")), QStringLiteral("KALANTUTAR")));
   if (ad == QLatin1String("senetyaziyla"))
-    return yaziyla(guncelDeger(kaynak(QStringLiteral("rpSenetler")), QStringLiteral("VADEMIKTARI")));
+    return yaziyla(
+        guncelDeger(kaynak(QStringLiteral("rpSenetler")), QStringLiteral("VADEMIKTARI")));
   if (ad == QLatin1String("toplamsayfa")) {
     const report::DataSource *senetler = kaynak(QStringLiteral("rpSenetler"));
     return senetler ? QVariant(senetler->rowCount()) : QVariant();
@@ -196,14 +211,16 @@ std::optional<QVariant> TdmodulRapor::degisken(const QString &adIn) const {
     if (!ogrenci)
       return QVariant();
     const bool anne = guncelDeger(ogrenci, QStringLiteral("VELIANNEMI")).toInt() == 1;
-    const report::DataSource *veli = kaynak(anne ? QStringLiteral("rpAnne") : QStringLiteral("rpBaba"));
+    const report::DataSource *veli =
+        kaynak(anne ? QStringLiteral("rpAnne") : QStringLiteral("rpBaba"));
     const QString alan = ad == QLatin1String("velitckimlikno") ? QStringLiteral("TCKIMLIKNO")
                          : ad == QLatin1String("veliadi")      ? QStringLiteral("ADISOYADI")
                                                                : QStringLiteral("EVADRESI");
     return guncelDeger(veli, alan);
   }
   if (ad == QLatin1String("cinsiyet")) {
-    const QVariant v = guncelDeger(kaynak(QStringLiteral("rpOgrenci")), QStringLiteral("CINSIYETI"));
+    const QVariant v =
+        guncelDeger(kaynak(QStringLiteral("rpOgrenci")), QStringLiteral("CINSIYETI"));
     const QString c = v.toString().trimmed();
     if (c == QStringLiteral("Erkek"))
       return QVariant(QStringLiteral("oğlum"));
@@ -289,11 +306,14 @@ bool designRestoresFolder(const QString &fileName) {
 }
 
 bool designTemplate(QWidget *parent, const QString &fileName) {
-  return runTemplate(parent, fileName, TdmodulRapor::Kip::Tasarim,
-                     designRestoresFolder(fileName));
+  return runTemplate(parent, fileName, TdmodulRapor::Kip::Tasarim, designRestoresFolder(fileName));
 }
 
-void setTermText(const QString &text) { donemMetni() = text; }
-QString termText() { return donemMetni(); }
+void setTermText(const QString &text) {
+  donemMetni() = text;
+}
+QString termText() {
+  return donemMetni();
+}
 
 } // namespace kres::reports

@@ -66,8 +66,8 @@ void install() {
 
   report::registerExportFilter(spreadsheetFilter(
       QStringLiteral("xls"), QStringLiteral("Excel 97-2003 Dosyası"), formats::Kind::Xls));
-  report::registerExportFilter(
-      spreadsheetFilter(QStringLiteral("xlsx"), QStringLiteral("Excel Dosyası"), formats::Kind::Xlsx));
+  report::registerExportFilter(spreadsheetFilter(
+      QStringLiteral("xlsx"), QStringLiteral("Excel Dosyası"), formats::Kind::Xlsx));
 
   report::setMessageHandler([](QWidget *parent, const QString &caption, const QString &text) {
     if (caption == QStringLiteral("Uyarı"))
@@ -96,8 +96,7 @@ void install() {
   });
   report::setFileDialogHandler([](QWidget *parent, const report::FileRequest &request) {
     if (request.save)
-      return ui::dialogs::saveFile(parent, request.caption, request.filter,
-                                   request.suggestedName);
+      return ui::dialogs::saveFile(parent, request.caption, request.filter, request.suggestedName);
     return ui::dialogs::openFile(parent, request.caption, request.filter);
   });
 }
