@@ -6,6 +6,7 @@
 #include "students/ogrencisorgusu.h"
 #include "students/ogrencisutunlari.h"
 #include "ui/grid.h"
+#include "ui/gridexport.h"
 #include "ui/msg.h"
 
 #include <QHBoxLayout>
@@ -55,4 +56,6 @@ TfrmTumOgrenciler::~TfrmTumOgrenciler() {
   delete m_tbl;
 }
 
-void TfrmTumOgrenciler::ExceleAktar() {}
+void TfrmTumOgrenciler::ExceleAktar() {
+  ui::exportGrid(*m_liste, QStringLiteral("xls"), this);
+}
