@@ -1,9 +1,16 @@
+#include "app/frmkresana.h"
+#include "app/session.h"
+#include "ui/msg.h"
+#include "ui/turkish.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 #if __has_include("data/dbcreate.h")
 #include "data/dbcreate.h"
 #define YUVA_HAVE_DBCREATE 1
+#endif
+#ifdef YUVA_HAVE_REPORT_ENGINE
+#include "reporting/engine/report.h"
 #endif
 
 int main(int argc, char *argv[]) {
@@ -17,8 +24,22 @@ int main(int argc, char *argv[]) {
 #endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavak Kreş-Anaokulu Otomasyonu"));
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Kreş Takip Programı"));
+  QApplication::setOrganizationName(QStringLiteral("Kavak Yazılım"));
+  ui::installTurkish(app);
+#ifdef YUVA_HAVE_REPORT_ENGINE
+  // The report windows speak through the program's own message boxes.
+  report::setMessageHandler([](QWidget *parent, const QString &caption, const QString &text) {
+    if (caption == QLatin1String("Bilgi"))
+      ui::msg::bilgi(text, parent);
+    else
+      ui::msg::uyari(text, parent);
+  });
+#endif
+
+  // The main data module holds the one connection; the main window shows the
+  // login panel and, after a login, the commands.
+  TdModulKres dm;
+  TFrmKresAna w(dm, QCoreApplication::applicationDirPath());
   w.show();
   return app.exec();
 }

@@ -73,10 +73,10 @@ inline bool hasClassRestriction() { return session().classRestriction >= 0; }
 // The program links every subsystem library whole, so such objects are kept.
 struct ScreenFactory {
   // Makes the window (a QDialog for modal screens is best; any QWidget works).
-  std::function<QWidget *(QWidget *parent, const QVariantMap &args)> create;
+  std::function<QWidget *(QWidget *parent, const QVariantMap &args)> create = {};
   // Optional: run on every use of the command, also when a single-instance
   // window already exists (e.g. the student card lists all students again).
-  std::function<void(QWidget *screen, const QVariantMap &args)> activate;
+  std::function<void(QWidget *screen, const QVariantMap &args)> activate = {};
 };
 
 void registerScreen(const QString &formClass, ScreenFactory factory);
