@@ -139,6 +139,16 @@ bool isLocalLocation(const QString &location) {
          head.startsWith(QLatin1Char('\\')) || (head.size() == 1 && head.at(0).isLetter());
 }
 
+void refreshIndexStatistics(fb::Connection &c) {
+  fb::Transaction t(c);
+  fb::Query::execute(
+      t, QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN"
+                        " FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
+                        " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO"
+                        " EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END"));
+  t.commit();
+}
+
 void createDatabase(const CreateOptions &o) {
   if (o.location.trimmed().isEmpty())
     throw std::invalid_argument("Veritabanının yeri verilmedi.");
@@ -165,8 +175,12 @@ void createDatabase(const CreateOptions &o) {
       applySchema(t);
     }
     addFirstUser(c, o.adminUser.trimmed(), verifier);
-    if (o.demo)
+    if (o.demo) {
       fillDemoData(c, o.demoOptions);
+      if (o.demoOptions.progress)
+        o.demoOptions.progress(QStringLiteral("İndeks istatistikleri hesaplanıyor"));
+      refreshIndexStatistics(c);
+    }
     c.close();
   } catch (...) {
     // A half-made database is of no use and would block the next attempt.

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace fb {
+class Connection;
+}
+
 namespace kres {
 
 // What a new database is made with.
@@ -27,6 +31,11 @@ bool isLocalLocation(const QString &location);
 // is removed again when it is a local file. Throws fb::Error for database
 // failures and std::invalid_argument for options it cannot use.
 void createDatabase(const CreateOptions &options);
+
+// Recomputes the selectivity of every index after a large change of the data
+// (the query optimiser reads it; the engine keeps it only from the moment an
+// index is made). Commits.
+void refreshIndexStatistics(fb::Connection &c);
 
 // The command line form:
 //   yuva --create-database LOCATION [--admin-user NAME] [--admin-password-file FILE]

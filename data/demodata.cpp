@@ -263,6 +263,8 @@ private:
   qint64 m_rows = 0;
   int m_studentsDone = 0;
   int m_okulNo = 1000;
+  int m_statusShown = 0;      // per branch, see studentTerm()
+  bool m_lawyerShown = false; // per branch, see contract()
   struct IdBlock {
     qint64 next = 1, last = 0; // empty until the first reservation
   };
@@ -773,9 +775,12 @@ void Generator::contract(Branch &b, const Term &term, qint64 studentId, const Pe
     if (!cancelled) {
       if (due <= m_today) {
         const int r = rnd(0, 99);
-        if (badPayer ? r < 40 : r < 92)
+        // Debts of earlier years have mostly been settled since.
+        const bool past = term.end < m_today;
+        const int full = badPayer ? (past ? 75 : 40) : (past ? 98 : 92);
+        if (r < full)
           paid = amount;
-        else if (r < (badPayer ? 60 : 96))
+        else if (r < full + (badPayer ? 15 : past ? 1 : 4))
           paid = amount * rnd(30, 70) / 100;
         if (paid > 0)
           paidOn = std::min(m_today, dateIn(due.addDays(-5), due.addDays(badPayer ? 40 : 10)));
@@ -785,7 +790,10 @@ void Generator::contract(Branch &b, const Term &term, qint64 studentId, const Pe
       }
     }
     const qint64 noteId = nextId(QStringLiteral("GEN_SENETLER_ID"));
-    const bool atLawyer = !cancelled && paid == 0 && due < m_today.addDays(-90) && chance(0.25);
+    // Long unpaid notes go to the lawyer now and then; every branch has one there.
+    const bool overdue = !cancelled && paid == 0 && due < m_today.addDays(-60);
+    const bool atLawyer = overdue && (!m_lawyerShown || chance(0.25));
+    m_lawyerShown = m_lawyerShown || atLawyer;
     const bool invoiced = paid == amount && chance(0.03);
     add(QStringLiteral("SENETLER"), cols,
         {noteId, studentId, id, due, money(amount),
@@ -878,7 +886,11 @@ void Generator::studentTerm(Branch &b, const Term &term, bool current, bool last
   QString durum = QStringLiteral("Tamamladı");
   QDate leaving = term.end;
   QString reason;
-  const int r = rnd(0, 99);
+  int r = rnd(0, 99);
+  // The first students of a branch's current term show every status once.
+  static constexpr int kEveryStatus[] = {0, 85, 90, 93, 98};
+  if (current && m_statusShown < int(std::size(kEveryStatus)))
+    r = kEveryStatus[m_statusShown++];
   if (current) {
     leaving = QDate();
     if (r < 84) {
@@ -924,13 +936,15 @@ void Generator::studentTerm(Branch &b, const Term &term, bool current, bool last
        QStringLiteral("OGRENIMSEKLI"), QStringLiteral("DURUMU"), QStringLiteral("DONEMI"),
        QStringLiteral("SUBENO")},
       {studentId, term.start, sinif, os, QStringLiteral("Devam Ediyor"), term.id, b.subeno});
-  if (durum != QStringLiteral("Bekliyor") && chance(0.85))
+  if (durum != QStringLiteral("Bekliyor") && chance(0.75))
     contract(b, term, studentId, child, okulNo, durum, leaving, os);
   if (durum != QStringLiteral("Bekliyor"))
     absences(b, term, studentId, okulNo, hasLeaving && leaving.isValid() ? leaving : term.end);
 }
 
 void Generator::students(Branch &b, int count) {
+  m_statusShown = 0;
+  m_lawyerShown = false;
   const QStringList cols{QStringLiteral("ID"),
                          QStringLiteral("KAYITTURU"),
                          QStringLiteral("SUBENO"),
@@ -1099,7 +1113,7 @@ void Generator::activities(Branch &b, const Term &term, const Kids &kids) {
     for (const Kid &k : kids) {
       const qint64 kid = k.id;
       const Person &who = k.person;
-      if (!chance(0.15))
+      if (!chance(0.10))
         continue;
       add(QStringLiteral("FAALIYETLEROGRENCI"),
           {QStringLiteral("FAALIYETID"), QStringLiteral("OGRENCIID"), QStringLiteral("ADISOYADI"),
@@ -1125,7 +1139,7 @@ void Generator::activities(Branch &b, const Term &term, const Kids &kids) {
 }
 
 void Generator::cashBook(const Branch &b, int perTerm) {
-  const int perDay = std::max(2, perTerm * 7 / 100);
+  const int perDay = std::max(2, perTerm * 5 / 100);
   const QStringList cols{
       QStringLiteral("REFERANSTURU"), QStringLiteral("OGRENCIADI"), QStringLiteral("ISLEMTURU"),
       QStringLiteral("ISLEMSEKLI"),   QStringLiteral("ISLEM"),      QStringLiteral("ISLEMTARIHI"),
@@ -1419,6 +1433,11 @@ void Generator::run() {
                      {{QStringLiteral("no"), m_okulNo}});
   m_tr.commit();
   report();
+  // The cash book's day balances, as the daily cash report would add them up.
+  if (m_opt.progress)
+    m_opt.progress(QStringLiteral("Kasa gün bakiyeleri hesaplanıyor"));
+  fb::Query::execute(m_tr, QStringLiteral("EXECUTE PROCEDURE KASA_GUNLUK_BIRLESTIR"));
+  m_tr.commit();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "data/queries.h"
 
+#include "data/fb/connection.h"
 #include "data/fb/dataset.h"
+#include "data/fb/error.h"
 #include "data/fb/query.h"
+#include "data/fb/transaction.h"
 
 namespace kres::queries {
 
@@ -212,26 +215,39 @@ Sql dailyCashSumsSql(const QString &sube, const QDate &t1, const QDate &t2,
     ways << QLatin1Char(':') + p;
     q.params.insert(p, names.at(i));
   }
-  QString term;
+  QString where = QStringLiteral("SUBENO = :sube AND TARIH <= :t2 AND ISLEMSEKLI IN (%1)")
+                      .arg(ways.join(QStringLiteral(", ")));
   if (donem) {
-    term = QStringLiteral(" AND K.DONEMID = :donem");
+    where += QStringLiteral(" AND DONEMID = :donem");
     q.params.insert(QStringLiteral("donem"), *donem);
   }
-  q.text = QStringLiteral(
-               "SELECT K.ISLEMSEKLI,"
-               " SUM(IIF(K.ISLEMTARIHI < :t1, K.BORC - K.ALACAK, 0)) AS DEVIR,"
-               " SUM(IIF(K.ISLEMTARIHI >= :t1,"
-               "     IIF(K.ISLEMTURU = 1, K.ISLEMTUTARI, IIF(K.ISLEMTURU = 2, -K.ISLEMTUTARI, 0)),"
-               "     0)) AS NET"
-               " FROM KASA K"
-               " WHERE K.SUBENO = :sube AND K.ISLEMTARIHI <= :t2 AND K.ISLEMSEKLI IN (%1)%2"
-               " GROUP BY K.ISLEMSEKLI")
-               .arg(ways.join(QStringLiteral(", ")), term);
+  // The day balances of the cash book (BORC - ALACAK per day, kept by the
+  // database) plus the changes not yet added into them.
+  q.text =
+      QStringLiteral("SELECT G.ISLEMSEKLI,"
+                     " SUM(IIF(G.TARIH < :t1, G.TUTAR, 0)) AS DEVIR,"
+                     " SUM(IIF(G.TARIH >= :t1, G.TUTAR, 0)) AS NET"
+                     " FROM (SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK WHERE %1"
+                     "       UNION ALL"
+                     "       SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK_HAREKET WHERE %1) G"
+                     " GROUP BY G.ISLEMSEKLI")
+          .arg(where);
   return q;
+}
+
+void consolidateCashDays(fb::Connection &c) {
+  try {
+    fb::Transaction w(c);
+    fb::Query::execute(w, QStringLiteral("EXECUTE PROCEDURE KASA_GUNLUK_BIRLESTIR"));
+    w.commit();
+  } catch (const fb::Error &) {
+    // Another run at the same moment: the changes stay and are read as they are.
+  }
 }
 
 DailyCashSums dailyCashSums(fb::Transaction &t, const QString &sube, const QDate &t1,
                             const QDate &t2, std::optional<int> donem) {
+  consolidateCashDays(t.connection());
   DailyCashSums sums;
   for (const QString &way : cashPaymentWays()) {
     sums.devir.insert(way, Money());

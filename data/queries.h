@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace fb {
+class Connection;
 class Dataset;
 class Query;
 class Transaction;
@@ -54,9 +55,9 @@ struct StudentListFilter {
   bool ogrenciSubesi = false; // also OGRENCI.SUBENO = sube (the search tabs)
   std::optional<int> sinif;   // ignored while a class restriction applies
   std::optional<int> ogrenimSekli;
-  QString okulNo;      // equal
-  QString adi, soyadi; // Turkish case-insensitive prefix
-  QString kayitDurumu; // equal; when set, "İptal" rows are not dropped by default
+  QString okulNo;                   // equal
+  QString adi, soyadi;              // Turkish case-insensitive prefix
+  QString kayitDurumu;              // equal; when set, "İptal" rows are not dropped by default
   QDate kayitBaslangic, kayitBitis; // KRESBASLANGICTARIHI range, inclusive
   QString tcKimlikNo, cinsiyeti, kanGrubu;
   bool turkishOrder = true;
@@ -85,6 +86,9 @@ QStringList cashPaymentWays();
 // payment way the opening balance (BORC - ALACAK of the rows before t1) and
 // the period net (income minus expense amounts of t1..t2), both limited to the
 // term when one is given. Ways outside cashPaymentWays() count nowhere.
+// The sums come from the day balances the database keeps (KASA_GUNLUK);
+// dailyCashSums() first adds the cash book's recent changes into them, in a
+// transaction of its own.
 struct DailyCashSums {
   QMap<QString, Money> devir; // opening balance per way
   QMap<QString, Money> net;   // period net per way
@@ -99,6 +103,11 @@ Sql dailyCashSumsSql(const QString &sube, const QDate &t1, const QDate &t2,
 DailyCashSums dailyCashSums(fb::Transaction &t, const QString &sube, const QDate &t1,
                             const QDate &t2, std::optional<int> donem = std::nullopt);
 
+// Adds the cash book's changes into the day balances (KASA_GUNLUK) and
+// commits, in a transaction of its own on the connection. A conflict with
+// another run is ignored: the changes are then read where they are.
+void consolidateCashDays(fb::Connection &c);
+
 // The income (islemTuru 1) or expense (2) rows of the branch dated t1..t2,
 // every KASA column plus ISLEMADI (the kind's name); ordered by date.
 Sql cashLines(const QString &sube, const QDate &t1, const QDate &t2, int islemTuru);
@@ -112,12 +121,12 @@ Sql cashLines(const QString &sube, const QDate &t1, const QDate &t2, int islemTu
 // education row, and the father's mobile (BABACEP) and home phone (BABAEV).
 struct DebtorFilter {
   QString sube;
-  int donem = 0;          // the active term: whose education row is shown
-  QDate bugun;            // notes due on or before it, unless tumTaksitler
+  int donem = 0; // the active term: whose education row is shown
+  QDate bugun;   // notes due on or before it, unless tumTaksitler
   bool tumTaksitler = false;
-  QString kayitDurumu;    // equal, when chosen
+  QString kayitDurumu;          // equal, when chosen
   bool iptalleriGoster = false; // otherwise status "İptal" is left out
-  QString ozelAlan;       // OZELALAN3 equal, when given
+  QString ozelAlan;             // OZELALAN3 equal, when given
 };
 Sql debtors(const DebtorFilter &f);
 

@@ -282,6 +282,34 @@ void TestQueries::dailyCashSums() {
   ways.sort();
   QCOMPARE(ways, (QStringList{QStringLiteral("Banka"), QStringLiteral("Nakit"),
                               QStringLiteral("Senet")}));
+  // Later changes of rows already added into the day balances are followed: a
+  // deleted row, a row moved to an earlier day, another way, another amount.
+  db.execute(QStringLiteral("DELETE FROM KASA WHERE ISLEMTUTARI = 250"));
+  db.execute(QStringLiteral("UPDATE KASA SET ISLEMTARIHI = :d WHERE ISLEMSEKLI = 'Banka'"),
+             {{QStringLiteral("d"), day.addDays(-1)}});
+  db.execute(QStringLiteral("UPDATE KASA SET ISLEMSEKLI = 'Pos', ISLEMTUTARI = 120"
+                            " WHERE ISLEMTUTARI = 300"));
+  // Read before the changes are added into the day balances, then after.
+  QMap<QString, QPair<Money, Money>> raw;
+  for (const QVariantMap &r : run(db, dailyCashSumsSql(QStringLiteral("1"), day, day)))
+    raw.insert(r.value(QStringLiteral("ISLEMSEKLI")).toString(),
+               {r.value(QStringLiteral("DEVIR")).value<Money>(),
+                r.value(QStringLiteral("NET")).value<Money>()});
+  QCOMPARE(raw.value(QStringLiteral("Nakit")).first, Money::fromLira(-50));
+  QCOMPARE(raw.value(QStringLiteral("Banka")).first, Money::fromLira(400));
+  QCOMPARE(raw.value(QStringLiteral("Pos")).second, Money::fromLira(-120));
+  QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KASA_GUNLUK_HAREKET")).toInt() > 0);
+  const QVariantMap w =
+      kres::queries::dailyCashSums(db.transaction(), QStringLiteral("1"), day, day).variables();
+  const auto m = [&w](const char *name) {
+    return w.value(QString::fromLatin1(name)).value<Money>();
+  };
+  QCOMPARE(m("nakitdevir"), Money::fromLira(-50));
+  QCOMPARE(m("bankadevir"), Money::fromLira(400));
+  QCOMPARE(m("ToplamNakit"), Money::fromLira(1000));
+  QCOMPARE(m("pos"), Money::fromLira(-120));
+  QCOMPARE(m("banka"), Money());
+  QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KASA_GUNLUK_HAREKET")).toInt(), 0);
 }
 
 void TestQueries::debtorList() {
