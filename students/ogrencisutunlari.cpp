@@ -2,18 +2,23 @@
 
 #include "students/ogrencikurallari.h"
 
+#include <QHash>
+
 namespace kres {
 
 QList<ui::GridColumn> ogrenciListesiSutunlari() {
+  ui::GridColumnOptions genis;
+  genis.width = 220;
   ui::GridColumnOptions simge;
   simge.width = 28;
   simge.display = [](const QVariant &v, int) { return cinsiyetSimgesi(v.toString()); };
   ui::GridColumnOptions sayac;
+  sayac.width = 200;
   sayac.summary = ui::Summary::Count;
   sayac.summaryCaption = QStringLiteral("Öğrenci Sayısı: ");
   return {{QString(), QStringLiteral("CINSIYETI"), ui::ColumnFormat::Custom, simge},
           {QStringLiteral("Adı"), QStringLiteral("ADI"), ui::ColumnFormat::Text, sayac},
-          {QStringLiteral("Soyadı"), QStringLiteral("SOYADI")}};
+          {QStringLiteral("Soyadı"), QStringLiteral("SOYADI"), ui::ColumnFormat::Text, genis}};
 }
 
 QList<ui::GridColumn> genisOgrenciSutunlari(bool anneBabaTc) {
@@ -54,8 +59,14 @@ QList<ui::GridColumn> genisOgrenciSutunlari(bool anneBabaTc) {
   if (anneBabaTc)
     c << ui::GridColumn{QStringLiteral("Baba TC Kimlik No"), QStringLiteral("BABATCKIMLIKNO")}
       << ui::GridColumn{QStringLiteral("Anne TC Kimlik No"), QStringLiteral("ANNETCKIMLIKNO")};
-  for (ui::GridColumn &col : c)
+  const QHash<QString, int> genislik{
+      {QStringLiteral("DURUMU"), 105},           {QStringLiteral("SINIFADI"), 150},
+      {QStringLiteral("OGRENIMSEKLIADI"), 150},  {QStringLiteral("TCKIMLIKNO"), 105},
+      {QStringLiteral("OTURDUGUEVADRESI"), 200}, {QStringLiteral("OGRENCIADRES"), 220}};
+  for (ui::GridColumn &col : c) {
     col.options.readOnly = true;
+    col.options.width = genislik.value(col.field, col.options.width);
+  }
   return c;
 }
 

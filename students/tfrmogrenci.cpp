@@ -122,8 +122,9 @@ TfrmOgrenci::TfrmOgrenci(fb::Connection &db, QWidget *parent)
       QStringLiteral("select IZAHAT from GENELTANIMLAR where TURU = :turu order by IZAHAT"));
   m_tblGuzergah->setParam(QStringLiteral("turu"), s("Güzergah"));
 
-  kur();
+  // The lookups are open before the fields that show them are made.
   lookuplariAc();
+  kur();
 
   connect(m_tblOgrenci, &fb::AbstractDataset::currentRowChanged, this,
           &TfrmOgrenci::ogrenciDegisti);
@@ -399,6 +400,7 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
   m_araOgrenimSekli->setModel(m_tblOgrenimSekli);
   m_araOgrenimSekli->setModelColumn(1);
   for (ui::LookupCombo *c : {m_araSinif, m_araOgrenimSekli}) {
+    c->setCurrentIndex(-1); // no class chosen until the user picks one
     connect(c, &ui::LookupCombo::cleared, c, [c] { c->setCurrentIndex(-1); });
     connect(c->model(), &QAbstractItemModel::modelReset, c, [c] { c->setCurrentIndex(-1); });
   }
@@ -475,7 +477,6 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
   m_liste = new ui::Grid(listeKutu);
   m_liste->setAccessibleName(s("Öğrenciler"));
   m_liste->setColumns(kres::ogrenciListesiSutunlari());
-  m_liste->setColumnsFillWidth(true);
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);
   m_liste->setDataset(m_tblOgrenci);

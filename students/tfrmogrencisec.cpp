@@ -88,7 +88,6 @@ TfrmOgrenciSec::TfrmOgrenciSec(fb::Connection &db, QWidget *parent) : QDialog(pa
   m_liste = new ui::Grid(this);
   m_liste->setAccessibleName(QStringLiteral("Öğrenciler"));
   m_liste->setColumns(kres::ogrenciListesiSutunlari());
-  m_liste->setColumnsFillWidth(true);
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);
   m_liste->setDataset(m_tbl);
