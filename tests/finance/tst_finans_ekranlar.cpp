@@ -1,0 +1,767 @@
+// The finance screens against a real database: the contract screen with its
+// plan, save and deletion rules, the card's contract page, the cash entry
+// dialog and the cash book, the cash reports and the templates they print.
+
+#include "data/fb/error.h"
+#include "data/helpers.h"
+#include "ekranfixture.h"
+#include "finance/finansmetinleri.h"
+#include "finance/kartraporu.h"
+#include "finance/pivot.h"
+#include "finance/taksitplani.h"
+#include "finance/tfrmgelirgiderler.h"
+#include "finance/tfrmkasa.h"
+#include "finance/tfrmkasagir.h"
+#include "finance/tfrmkasaislemturusec.h"
+#include "finance/tfrmraporgunlukkasa.h"
+#include "finance/tfrmraporkasaaylik.h"
+#include "finance/tfrmraporogrencibakiye.h"
+#include "finance/tfrmsenetduzenle.h"
+#include "finance/tfrmsozlesme.h"
+#include "finance/tfrmsozlesmeler.h"
+#include "finance/tfrmtopluodeme.h"
+#include "reporting/engine/report.h"
+#include "ui/editors.h"
+#include "ui/fieldform.h"
+#include "ui/grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void yaz(QWidget *editor, const QString &metin) {
+  auto *e = qobject_cast<QLineEdit *>(editor);
+  QVERIFY(e);
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Delete);
+  QTest::keyClicks(e, metin);
+}
+
+// The texts a prepared report prints, all pages together.
+QString basilan(report::Report &r) {
+  if (!r.prepare())
+    return {};
+  QString s;
+  for (const auto &p : r.prepared().pages)
+    s += p.text + QLatin1Char('\n');
+  return s;
+}
+
+
+} // namespace
+
+class TestFinansEkranlar : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void yeniSozlesmePlanVePesinat();
+  void planRetleriHicbirSeyYazmaz_data();
+  void planRetleriHicbirSeyYazmaz();
+  void kaydetSenetToplaminiDenetler();
+  void taksitEkle();
+  void senetSilmeKurallari();
+  void sozlesmeSil();
+  void pesinatIptali();
+  void pesinatTuruSorulur();
+  void kartTaksitOde();
+  void kartSenetKomutlari();
+  void kasaGirSenetDenetimi();
+  void kasaEkrani();
+  void gunlukKasaToplamlari();
+  void aylikDurumPivotu();
+  void ogrenciOdemePivotu();
+  void gelirGiderTanimlari();
+  void kartSablonlari();
+};
+
+// A new contract of 1500 with 500 down: three monthly notes of the rest, the
+// contract and notes stored on "Kaydet" and the down payment booked as a cash
+// row.
+void TestFinansEkranlar::yeniSozlesmePlanVePesinat() {
+  EkranFixture f;
+  f.db.execute("update PARAMETRELER set PESINSATIS_KASAGELIRID = :g", {{"g", f.gelirId("PES")}});
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  QVariantMap ogrenci{{"ID", f.ogrenciId}, {"ADI", "Ayşe"}, {"SOYADI", "Çelik"}, {"OKULNO", "42"}};
+  TfrmSozlesme s(f.dm->db, ogrenci, TfrmSozlesme::Mod::Yeni);
+  yaz(s.form()->editor("TOPLAMTUTAR"), "1.500");
+  yaz(s.form()->editor("PESINAT"), "500");
+  s.tblSozlesme()->setValue("PESINATODEMESEKLI", "Nakit");
+  QCOMPARE(s.kalan(), tl(1000));
+  s.vadeTarihi()->setDate(QDate(2024, 9, 15));
+  s.vadeGunSayisi()->setEditText("Aylık");
+  s.vadeSayisi()->setEditText("3");
+  s.OtomatikTaksitOlustur();
+  QCOMPARE(f.mesajlar(), QStringList());
+  QCOMPARE(s.tblSenetler()->rowCount(), 3);
+  QVERIFY(s.Kaydet());
+  QCOMPARE(s.result(), int(QDialog::Accepted));
+
+  const QVariantMap soz = f.db.rows("select * from SOZLESME").value(0);
+  QCOMPARE(f.para(soz.value("KALANTUTAR")), tl(1000));
+  QCOMPARE(f.para(soz.value("PESINAT")), tl(500));
+  QCOMPARE(soz.value("OGRENCIID").toInt(), f.ogrenciId);
+  QCOMPARE(soz.value("OKULNO").toString(), "42");
+  QCOMPARE(soz.value("SOZLESMETARIHI").toDate(), QDate::currentDate());
+  QCOMPARE(soz.value("SUBENO").toString(), "1");
+  QCOMPARE(soz.value("KAYDIALAN").toString(), "MERVE");
+  QCOMPARE(soz.value("DONEMID").toInt(), f.donem);
+  const auto senetler = f.db.rows("select * from SENETLER order by VADETARIHI");
+  QCOMPARE(senetler.size(), 3);
+  const QList<double> tutarlar{333.33, 333.33, 333.34};
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(f.para(senetler.at(i).value("VADEMIKTARI")), tl(tutarlar.at(i)));
+    QCOMPARE(senetler.at(i).value("VADETARIHI").toDate(), QDate(2024, 9, 15).addMonths(i));
+    QCOMPARE(senetler.at(i).value("SOZLESMENO"), soz.value("ID"));
+    QCOMPARE(senetler.at(i).value("SENETTURU").toString(), "Sözleşme Senedi");
+    QCOMPARE(senetler.at(i).value("ACIKLAMA").toString(), "15.09.2024 Tarihli Sözleşme Senedi.");
+    QCOMPARE(senetler.at(i).value("OGRENCIID").toInt(), f.ogrenciId);
+  }
+  const auto kasa = f.db.rows("select * from KASA");
+  QCOMPARE(kasa.size(), 1);
+  QCOMPARE(kasa.at(0).value("REFERANSTURU").toString(), "Sözleşme Peşinatı");
+  QCOMPARE(kasa.at(0).value("REFERANSID"), soz.value("ID"));
+  QCOMPARE(f.para(kasa.at(0).value("ISLEMTUTARI")), tl(500));
+  QCOMPARE(kasa.at(0).value("ISLEM").toInt(), f.gelirId("PES"));
+  QCOMPARE(kasa.at(0).value("ISLEMSEKLI").toString(), "Nakit");
+  QCOMPARE(kasa.at(0).value("OGRENCIADI").toString(), "Ayşe Çelik");
+  QCOMPARE(kasa.at(0).value("SUBENO").toString(), "1");
+  QCOMPARE(kasa.at(0).value("DONEMID").toInt(), f.donem);
+  QCOMPARE(kasa.at(0).value("ACIKLAMA").toString(),
+           QDate::currentDate().toString("dd.MM.yyyy") +
+               " Tarihli Sözleşme Peşinatı - Ayşe Çelik");
+}
+
+void TestFinansEkranlar::planRetleriHicbirSeyYazmaz_data() {
+  QTest::addColumn<double>("toplam");
+  QTest::addColumn<QDate>("baslangic");
+  QTest::addColumn<QString>("vade");
+  QTest::addColumn<QString>("sayi");
+  QTest::addColumn<bool>("kusuratsiz");
+  QTest::addColumn<QString>("mesaj");
+  const QDate d(2024, 9, 1);
+  QTest::newRow("sıfır taksit") << 1000.0 << d << "Aylık" << "0" << false
+                                << finans::eksikBilgiMesaji();
+  QTest::newRow("başlangıç yok") << 1000.0 << QDate() << "Aylık" << "3" << false
+                                 << finans::eksikBilgiMesaji();
+  QTest::newRow("vade yok") << 1000.0 << d << "" << "3" << false << finans::eksikBilgiMesaji();
+  QTest::newRow("vade metni") << 1000.0 << d << "haftalık" << "3" << false
+                              << finans::vadeHatasiMesaji();
+  QTest::newRow("kesirli sayı") << 1000.0 << d << "30" << "2,5" << false
+                                << finans::vadeSayisiHatasiMesaji();
+  QTest::newRow("küsüratsız son taksit eksi") << 40.0 << d << "Aylık" << "6" << true
+                                              << finans::sifirTaksitMesaji();
+  QTest::newRow("eksi toplam") << -100.0 << d << "Aylık" << "3" << false
+                               << "Toplam Tutar ve Peşinat Tutarı Eksi Olamaz!";
+}
+
+void TestFinansEkranlar::planRetleriHicbirSeyYazmaz() {
+  QFETCH(double, toplam);
+  QFETCH(QDate, baslangic);
+  QFETCH(QString, vade);
+  QFETCH(QString, sayi);
+  QFETCH(bool, kusuratsiz);
+  QFETCH(QString, mesaj);
+  EkranFixture f;
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Yeni);
+    s.tblSozlesme()->setValue("TOPLAMTUTAR", QVariant::fromValue(tl(toplam)));
+    s.tblSozlesme()->setValue("KALANTUTAR", QVariant::fromValue(tl(toplam)));
+    s.vadeTarihi()->setDate(baslangic);
+    s.vadeGunSayisi()->setEditText(vade);
+    s.vadeSayisi()->setEditText(sayi);
+    s.kusuratsiz()->setChecked(kusuratsiz);
+    s.OtomatikTaksitOlustur();
+    QCOMPARE(f.mesajlar(), QStringList{mesaj});
+    QCOMPARE(s.tblSenetler()->rowCount(), 0);
+  }
+  QCOMPARE(f.db.scalar("select count(*) from SENETLER").toInt(), 0);
+  QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 0);
+}
+
+// Notes that do not add up to "Kalan" cannot be saved; closing instead drops
+// the generated notes and the contract.
+void TestFinansEkranlar::kaydetSenetToplaminiDenetler() {
+  EkranFixture f;
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Yeni);
+    yaz(s.form()->editor("TOPLAMTUTAR"), "900");
+    s.vadeTarihi()->setDate(QDate(2024, 9, 1));
+    s.vadeGunSayisi()->setEditText("30");
+    s.vadeSayisi()->setEditText("3");
+    s.OtomatikTaksitOlustur();
+    QCOMPARE(s.tblSenetler()->rowCount(), 3);
+    yaz(s.form()->editor("TOPLAMTUTAR"), "950");
+    QVERIFY(!s.Kaydet());
+    QCOMPARE(f.mesajlar(), QStringList{"Sözleşme Toplamı ile Senet Toplamı Eşit Değil!"});
+    // Notes kept when their deletion is declined: the new plan comes on top
+    // of them and the save check refuses the sum.
+    ui::msg::script({true, false}); // replace the notes? yes; delete them? no
+    s.OtomatikTaksitOlustur();
+    QCOMPARE(s.tblSenetler()->rowCount(), 6);
+    QVERIFY(!s.Kaydet());
+    QCOMPARE(ui::msg::shown().last().text, "Sözleşme Toplamı ile Senet Toplamı Eşit Değil!");
+  }
+  QCOMPARE(f.db.scalar("select count(*) from SENETLER").toInt(), 0);
+  QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 0);
+}
+
+void TestFinansEkranlar::taksitEkle() {
+  EkranFixture f;
+  TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Yeni);
+  yaz(s.form()->editor("TOPLAMTUTAR"), "500");
+  s.vadeGunSayisi()->setEditText("Aylık");
+  // No start date.
+  s.vadeMiktari()->setMoney(tl(200));
+  s.TaksitEkle();
+  QCOMPARE(f.mesajlar(), QStringList{"Senet Bilgilerini Eksik Girdiniz!"});
+  s.vadeTarihi()->setDate(QDate(2024, 10, 5));
+  // A zero note is asked about; "Hayır" stops.
+  s.vadeMiktari()->setMoney(Money());
+  ui::msg::script({false});
+  s.TaksitEkle();
+  QCOMPARE(ui::msg::shown().value(0).text,
+           "Sıfır Vadeye Senet Yapıyorsunuz!\rDevam Etmek İstiyor musunuz?");
+  f.mesajlar();
+  QCOMPARE(s.tblSenetler()->rowCount(), 0);
+  s.vadeMiktari()->setMoney(tl(600));
+  s.TaksitEkle();
+  QCOMPARE(f.mesajlar(), QStringList{"Senet Toplamı Sözleşme Toplamından Büyük Olamaz!"});
+  s.vadeMiktari()->setMoney(tl(-10));
+  s.TaksitEkle();
+  QCOMPARE(f.mesajlar(), QStringList{"Vade Miktarı Eksi Olamaz!"});
+  s.vadeMiktari()->setMoney(tl(200));
+  s.aciklama()->setText("Ekim taksiti");
+  s.TaksitEkle();
+  QCOMPARE(s.tblSenetler()->rowCount(), 1);
+  QCOMPARE(s.tblSenetler()->value("ACIKLAMA").toString(), "Ekim taksiti");
+  QCOMPARE(s.tblSenetler()->value("VADETARIHI").toDate(), QDate(2024, 10, 5));
+  QCOMPARE(f.para(s.tblSenetler()->value("VADEMIKTARI")), tl(200));
+}
+
+// A collected note cannot be deleted; "Taksitleri Sil" refuses a contract
+// with a paid note outright and otherwise passes over a collected one.
+void TestFinansEkranlar::senetSilmeKurallari() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(900));
+  f.senet(soz, QDate(2024, 9, 1), tl(300), tl(300));
+  const int kismi = f.senet(soz, QDate(2024, 10, 1), tl(300), tl(100));
+  f.senet(soz, QDate(2024, 11, 1), tl(300));
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+    s.tblSenetler()->locateId(kismi);
+    ui::msg::script({true});
+    s.SeciliTaksitSil();
+    QCOMPARE(ui::msg::shown().last().text,
+             "Ödenmiş Senet Silinemez!\rÖncelikle Kasa Kaydını Silmelisiniz!");
+    QCOMPARE(ui::msg::shown().last().caption, "Onay");
+    ui::msg::script({true});
+    s.TaksitleriSil();
+    QCOMPARE(ui::msg::shown().last().text,
+             "Bazı Senetler Ödenmiş!\rÖncelikle Senetleri Kasadan Silmelisiniz.");
+    QCOMPARE(s.tblSenetler()->rowCount(), 3);
+  }
+  const int soz2 = f.sozlesme(tl(600));
+  const int kismi2 = f.senet(soz2, QDate(2024, 9, 1), tl(300), tl(100));
+  f.senet(soz2, QDate(2024, 10, 1), tl(300));
+  TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz2);
+  ui::msg::script({true});
+  s.TaksitleriSil();
+  QCOMPARE(s.tblSenetler()->rowCount(), 1);
+  QCOMPARE(s.tblSenetler()->currentId(), kismi2);
+}
+
+void TestFinansEkranlar::sozlesmeSil() {
+  EkranFixture f;
+  const int odenmis = f.sozlesme(tl(300));
+  f.senet(odenmis, QDate(2024, 9, 1), tl(300), tl(10));
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, odenmis);
+    QVERIFY(s.sozlesmeSilButonu()->isVisibleTo(&s));
+    s.SozlesmeSil();
+    QCOMPARE(f.mesajlar(), QStringList{"Sözleşmenin Ödemesi Bulunmakta!\rÖncelikle Kasadan "
+                                       "Ödemeyi Silmelisiniz!"});
+  }
+  const int soz = f.sozlesme(tl(800), tl(200));
+  f.senet(soz, QDate(2024, 9, 1), tl(300));
+  f.senet(soz, QDate(2024, 10, 1), tl(300));
+  f.db.execute("insert into KASA (REFERANSTURU, REFERANSID, ISLEMTURU, ISLEMTUTARI, ISLEMTARIHI,"
+               " SUBENO) values ('Sözleşme Peşinatı', :s, 1, 200, '2024-09-01', '1')",
+               {{"s", soz}});
+  TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+  ui::msg::script({true});
+  s.SozlesmeSil();
+  QCOMPARE(s.result(), int(QDialog::Accepted));
+  QCOMPARE(f.db.scalar("select count(*) from SOZLESME where ID = :s", {{"s", soz}}).toInt(), 0);
+  QCOMPARE(f.db.scalar("select count(*) from SENETLER where SOZLESMENO = :s", {{"s", soz}}).toInt(),
+           0);
+  QCOMPARE(f.kasaSayisi(), 0);
+  QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 1); // the paid one stays
+}
+
+// Taking the down payment back in examine mode raises "Kalan"; the next save
+// fails until the notes are adjusted, and closing keeps the row.
+void TestFinansEkranlar::pesinatIptali() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(1500), tl(500));
+  f.senet(soz, QDate(2024, 9, 1), tl(1000));
+  f.db.execute("update SOZLESME set PESINATODEMESEKLI = 'Nakit' where ID = :s", {{"s", soz}});
+  f.db.execute("insert into KASA (REFERANSTURU, REFERANSID, ISLEMTURU, ISLEMTUTARI, ISLEMTARIHI,"
+               " SUBENO) values ('Sözleşme Peşinatı', :s, 1, 500, '2024-09-01', '1')",
+               {{"s", soz}});
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+    auto *pesinat = qobject_cast<ui::MoneyEdit *>(s.form()->editor("PESINAT"));
+    QVERIFY(pesinat->isReadOnly());
+    ui::msg::script({true});
+    s.PesinatIptal();
+    QCOMPARE(s.kalan(), tl(1500));
+    QVERIFY(s.tblSozlesme()->value("PESINATODEMESEKLI").isNull());
+    QVERIFY(!s.Kaydet());
+    QCOMPARE(ui::msg::shown().last().text, "Sözleşme Toplamı ile Senet Toplamı Eşit Değil!");
+  }
+  QCOMPARE(f.kasaSayisi(), 1);
+  QCOMPARE(f.para(f.db.scalar("select PESINAT from SOZLESME")), tl(500));
+}
+
+// Leaving "Peşinat Tutarı" without a down-payment kind set asks for one.
+void TestFinansEkranlar::pesinatTuruSorulur() {
+  EkranFixture f;
+  f.db.execute("update PARAMETRELER set PESINSATIS_KASAGELIRID = null");
+  const int etk = f.gelirId("ETK");
+  f.sonra<TfrmKasaIslemTuruSec>([&](TfrmKasaIslemTuruSec &d) {
+    d.tblParametre()->setValue("PESINSATIS_KASAGELIRID", etk);
+    return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Yeni);
+  s.PesinatTutariCikis();
+  QVERIFY(f.diyaloglar.empty());
+  QCOMPARE(f.db.scalar("select PESINSATIS_KASAGELIRID from PARAMETRELER").toInt(), etk);
+  s.PesinatTutariCikis(); // set now: nothing opens
+  QVERIFY(f.kapatilanlar.isEmpty());
+}
+
+// "Taksit Öde" from the card: the collection dialog starts with the open
+// amount and the note's text; 700 over three notes of 300 collects 300, 300,
+// 100. A paid note and a cancelled note are refused.
+void TestFinansEkranlar::kartTaksitOde() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(1000));
+  const int n1 = f.senet(soz, QDate(2024, 9, 15), tl(300));
+  const int n2 = f.senet(soz, QDate(2024, 10, 15), tl(300));
+  const int n3 = f.senet(soz, QDate(2024, 11, 15), tl(300));
+  const int iptal = f.senet(soz, QDate(2024, 12, 15), tl(100), Money(), 1);
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  TfrmSozlesmeler sayfa(kart);
+  kart.sayfa = &sayfa;
+  sayfa.listele();
+  QCOMPARE(sayfa.tblSenetler()->rowCount(), 4);
+  QVERIFY(sayfa.tblSenetler()->locateId(n1));
+  const int gelir = f.gelirId();
+  f.sonra<TfrmTopluOdeme>([&](TfrmTopluOdeme &d) {
+    [&] {
+      QCOMPARE(f.para(d.veri()->value("ISLEMTUTARI")), tl(300));
+      QCOMPARE(d.veri()->value("ACIKLAMA").toString(),
+               "Senet Tahsilatı - Ayşe Çelik (15.09.2024)");
+    }();
+    d.veri()->setValue("ISLEMSEKLI", "Nakit");
+    d.veri()->setValue("ISLEM", gelir);
+    d.veri()->setValue("ISLEMTUTARI", QVariant::fromValue(tl(700)));
+    return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  sayfa.TaksitOde();
+  QVERIFY(f.diyaloglar.empty());
+  QCOMPARE(f.mesajlar(), QStringList());
+  QCOMPARE(f.odenen(n1), tl(300));
+  QCOMPARE(f.odenen(n2), tl(300));
+  QCOMPARE(f.odenen(n3), tl(100));
+  QCOMPARE(f.kasaSayisi(), 3);
+  // The list shows the collected amounts at once.
+  QCOMPARE(sayfa.senetListesi()->moneySum("ODEMEMIKTARI"), tl(700));
+
+  QVERIFY(sayfa.tblSenetler()->locateId(n2));
+  sayfa.TaksitOde();
+  QVERIFY(sayfa.tblSenetler()->locateId(iptal));
+  sayfa.TaksitOde();
+  QCOMPARE(f.mesajlar(),
+           (QStringList{"Bu Taksit Daha Önce Ödenmiş!", "Bu Taksit İptal Olmuş!"}));
+  QCOMPARE(f.kasaSayisi(), 3);
+
+  // Without the right nothing happens.
+  kres::session().user.insert("SENETODEYEBILIR", 0);
+  sayfa.haklariUygula();
+  QVERIFY(!sayfa.buton("Taksit Öde")->isEnabled());
+  QVERIFY(sayfa.tblSenetler()->locateId(n3));
+  sayfa.TaksitOde();
+  QVERIFY(f.kapatilanlar.isEmpty());
+}
+
+// Cancel and restore, the note edit from the card (committed at once, the
+// contract total following the notes) and the invoice marks.
+void TestFinansEkranlar::kartSenetKomutlari() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(700), tl(100));
+  const int odenmis = f.senet(soz, QDate(2024, 9, 15), tl(300), tl(50));
+  const int acik = f.senet(soz, QDate(2024, 10, 15), tl(300));
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  TfrmSozlesmeler sayfa(kart);
+  sayfa.listele();
+  auto iptalMi = [&](int id) {
+    return f.db.scalar("select IPTAL from SENETLER where ID = :i", {{"i", id}}).toInt();
+  };
+  QVERIFY(sayfa.tblSenetler()->locateId(odenmis));
+  sayfa.TaksitIptal();
+  QCOMPARE(f.mesajlar(), QStringList{"Ödemesi Yapılmış Senedi İptal Edemezsiniz!\rÖncelikle "
+                                     "Kasadan Ödemesini Silmelisiniz!"});
+  QCOMPARE(iptalMi(odenmis), 0);
+  QVERIFY(sayfa.tblSenetler()->locateId(acik));
+  ui::msg::script({true});
+  sayfa.TaksitIptal();
+  QCOMPARE(iptalMi(acik), 1);
+  ui::msg::script({true});
+  sayfa.TaksitIptalGeriAl();
+  QCOMPARE(iptalMi(acik), 0);
+
+  QVERIFY(sayfa.tblSenetler()->locateId(acik));
+  f.sonra<TfrmSenetDuzenle>([&](TfrmSenetDuzenle &d) {
+    [&] { QVERIFY(!d.odendi()->isEnabled()); }();
+    d.form()->dataset()->setValue("VADEMIKTARI", QVariant::fromValue(tl(450)));
+    return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  sayfa.Duzenle();
+  QCOMPARE(f.para(f.db.scalar("select VADEMIKTARI from SENETLER where ID = :i", {{"i", acik}})),
+           tl(450));
+  QCOMPARE(f.para(f.db.scalar("select TOPLAMTUTAR from SOZLESME")), tl(850));
+  QCOMPARE(f.para(f.db.scalar("select KALANTUTAR from SOZLESME")), tl(750));
+
+  sayfa.FaturalamayiIptalEt();
+  QCOMPARE(f.db.scalar("select FATURADURUM from SENETLER where ID = :i", {{"i", acik}}).toInt(), 0);
+}
+
+// The entry dialog: a new collection naming another note than the card's is
+// refused before anything is written; the right one is written with its note
+// in one go. A collection row's amount is read-only when examined.
+void TestFinansEkranlar::kasaGirSenetDenetimi() {
+  EkranFixture f;
+  const int etk = f.ekle("insert into SENETLER (OGRENCIID, REFERANS, VADEMIKTARI, SUBENO)"
+                         " values (:o, 'Etkinlik Öğrenci', 80, '1') returning ID",
+                         {{"o", f.ogrenciId}});
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  const QVariantMap ogrenci{{"ID", f.ogrenciId}, {"ADI", "Ayşe"}, {"SOYADI", "Çelik"}};
+  {
+    TfrmKasaGir d(f.dm->db, TfrmKasaGir::Acilis::EtkinlikOdemesi, etk, ogrenci);
+    QCOMPARE(f.para(d.tblKasa()->value("ISLEMTUTARI")), tl(80));
+    QVERIFY(!d.tutarSaltOkunur());
+    d.tblKasa()->setValue("ISLEMSEKLI", "Nakit");
+    d.tblKasa()->setValue("ISLEM", f.gelirId("ETK"));
+    d.kartSenedi = [&](const QString &) { return std::optional<qint64>(etk + 1); };
+    QVERIFY(!d.Kaydet());
+    QCOMPARE(f.mesajlar(), QStringList{"Hata Oluştu!\rKasa Referansid ile Senet ID Eşit Değil"});
+    QCOMPARE(f.kasaSayisi(), 0);
+    d.kartSenedi = [&](const QString &) { return std::optional<qint64>(etk); };
+    QVERIFY(d.Kaydet());
+  }
+  QCOMPARE(f.kasaSayisi(), 1);
+  QCOMPARE(f.odenen(etk), tl(80));
+  const QVariantMap r = f.db.rows("select * from KASA").value(0);
+  QCOMPARE(r.value("REFERANSTURU").toString(), "Etkinlik Senet Tahsilatı");
+  QCOMPARE(r.value("ACIKLAMA").toString(), "Ayşe Çelik");
+  QCOMPARE(r.value("KAYDIALAN").toString(), "MERVE");
+
+  TfrmKasaGir incele(f.dm->db, TfrmKasaGir::Acilis::Incele, r.value("ID").toLongLong());
+  QVERIFY(incele.tutarSaltOkunur());
+  QVERIFY(qobject_cast<ui::MoneyEdit *>(incele.form()->editor("ISLEMTUTARI"))->isReadOnly());
+
+  // Checks with the caption "Bilgi"; a new free row takes its kind's defaults.
+  TfrmKasaGir yeni(f.dm->db, TfrmKasaGir::Acilis::Odeme);
+  QCOMPARE(yeni.tblKasa()->value("REFERANSTURU").toString(), "Kasa Ödeme");
+  QCOMPARE(yeni.tblKasa()->value("ISLEMTURU").toInt(), 2);
+  QVERIFY(yeni.gider()->isChecked());
+  QVERIFY(!yeni.Kaydet());
+  QCOMPARE(ui::msg::shown().last().caption, "Bilgi");
+  QCOMPARE(ui::msg::shown().last().text, "İşlem Şeklini girmediniz!");
+  QCOMPARE(f.kasaSayisi(), 1);
+}
+
+// The cash book's listings, and deletion from it with the reversal.
+void TestFinansEkranlar::kasaEkrani() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(300));
+  const int senet = f.senet(soz, QDate(2024, 3, 1), tl(300), tl(300));
+  auto satir = [&](const char *tur, int islemTuru, const QDate &d, double tutar, int ref = 0,
+                   const char *sube = "1") {
+    return f.ekle("insert into KASA (REFERANSTURU, REFERANSID, ISLEMTURU, ISLEMTUTARI,"
+                  " ISLEMTARIHI, SUBENO, DONEMID, OGRENCIADI) values (:t, :r, :i, :m, :d, :s,"
+                  " :donem, 'Ayşe Çelik') returning ID",
+                  {{"t", QString::fromUtf8(tur)},
+                   {"r", ref ? QVariant(ref) : QVariant()},
+                   {"i", islemTuru},
+                   {"m", QVariant::fromValue(tl(tutar))},
+                   {"d", d},
+                   {"s", QString::fromLatin1(sube)},
+                   {"donem", f.donem}});
+  };
+  satir("Kasa Tahsilat", 1, QDate(2023, 12, 31), 10);
+  const int ocak = satir("Kasa Tahsilat", 1, QDate(2024, 1, 1), 20);
+  satir("Kasa Ödeme", 2, QDate(2024, 3, 11), 30);   // Monday of the week of 15 March
+  const int pesinat = satir("Sözleşme Peşinatı", 1, QDate(2024, 3, 15), 40, soz);
+  const int tahsilat = satir("Sözleşme Senet Tahsilatı", 1, QDate(2024, 3, 20), 300, senet);
+  satir("Kasa Tahsilat", 1, QDate(2024, 4, 1), 60);
+  satir("Kasa Tahsilat", 1, QDate(2024, 3, 15), 70, 0, "2"); // another branch
+
+  TfrmKasa k(f.dm->db);
+  k.setBugun(QDate(2024, 3, 15));
+  auto tutarlar = [&] {
+    QList<double> l;
+    for (int r = 0; r < k.tblKasa()->rowCount(); ++r)
+      l << f.para(k.tblKasa()->value(r, "ISLEMTUTARI")).toDouble();
+    return l;
+  };
+  k.Yillik();
+  QCOMPARE(tutarlar(), (QList<double>{20, 30, 40, 300}));
+  QCOMPARE(k.liste()->moneySum("ISLEMTUTARI"), tl(390));
+  k.Haftalik();
+  QCOMPARE(tutarlar(), (QList<double>{30, 40}));
+  k.Aylik();
+  QCOMPARE(tutarlar(), (QList<double>{30, 40, 300}));
+  k.sadeceGiderler()->setChecked(true);
+  k.Tumu();
+  QCOMPARE(tutarlar(), (QList<double>{30}));
+  k.sadeceGelirler()->setChecked(true);
+  k.sirala()->setCurrentText("Gelir-Gidere Göre");
+  k.baslangic()->setDate(QDate(2024, 1, 1));
+  k.bitis()->setDate(QDate(2024, 3, 31));
+  k.Sorgula();
+  QCOMPARE(tutarlar(), (QList<double>{20, 40, 300}));
+  QCOMPARE(k.tblKasa()->value(0, "ISLEMADI"), QVariant()); // no kind chosen
+
+  // A down payment is not deleted here; a collection goes with its reversal.
+  QVERIFY(k.tblKasa()->locateId(pesinat));
+  k.Sil();
+  QCOMPARE(f.mesajlar(), QStringList{finans::pesinatSilinemezMesaji()});
+  QVERIFY(k.tblKasa()->locateId(tahsilat));
+  ui::msg::script({true});
+  k.Sil();
+  QCOMPARE(f.odenen(senet), Money());
+  QCOMPARE(tutarlar(), (QList<double>{20, 40}));
+  QVERIFY(k.tblKasa()->locateId(ocak));
+  ui::msg::script({false});
+  k.Sil();
+  QCOMPARE(tutarlar(), (QList<double>{20, 40}));
+
+  // Without the rights the commands are off and the filters hidden.
+  kres::session().user.insert("KASASILEBILIR", 0);
+  kres::session().user.insert("KASARAPORGOREBILIR", 0);
+  TfrmKasa k2(f.dm->db);
+  QVERIFY(!k2.buton("Sil")->isEnabled());
+  QVERIFY(!k2.buton("İncele")->isEnabled());
+  QVERIFY(!k2.buton("Günlük Kasa")->isEnabled());
+  QVERIFY(!k2.filtrePaneli()->isVisibleTo(&k2));
+}
+
+// A fixture day: cash income 1000 and expense 300 with 200 cash carried over;
+// a bank movement, a row paid by "Senet" and a row of another term.
+void TestFinansEkranlar::gunlukKasaToplamlari() {
+  EkranFixture f;
+  const int digerDonem =
+      f.ekle("insert into DONEM (DONEMADI, SUBENO) values ('2023-2024', '1') returning ID");
+  const QDate gun(2024, 5, 6);
+  auto satir = [&](int tur, const char *sekil, double tutar, const QDate &d, int donem) {
+    f.db.execute("insert into KASA (ISLEMTURU, ISLEMSEKLI, ISLEMTUTARI, ISLEMTARIHI, SUBENO,"
+                 " DONEMID, ISLEM, ACIKLAMA, REFERANSTURU) values (:t, :s, :m, :d, '1', :donem,"
+                 " :islem, 'Gün satırı', 'Kasa Tahsilat')",
+                 {{"t", tur},
+                  {"s", QString::fromUtf8(sekil)},
+                  {"m", QVariant::fromValue(tl(tutar))},
+                  {"d", d},
+                  {"donem", donem},
+                  {"islem", tur == 1 ? f.gelirId() : QVariant()}});
+  };
+  satir(1, "Nakit", 200, gun.addDays(-3), f.donem);
+  satir(1, "Nakit", 1000, gun, f.donem);
+  satir(2, "Nakit", 300, gun, f.donem);
+  satir(1, "Banka", 50, gun, f.donem);
+  satir(1, "Senet", 70, gun, f.donem);
+  satir(1, "Nakit", 5, gun, digerDonem);
+
+  TfrmRaporGunlukKasa r(f.dm->db);
+  r.baslangic()->setDate(gun);
+  r.bitis()->setDate(gun);
+  QVariantMap v = r.degiskenler();
+  auto m = [&](const char *ad) { return v.value(QString::fromLatin1(ad)).value<Money>(); };
+  QCOMPARE(m("ToplamNakit"), tl(705));
+  QCOMPARE(m("nakitdevir"), tl(200));
+  QCOMPARE(m("kasabakiye"), tl(905));
+  QCOMPARE(m("banka"), tl(50));
+  QCOMPARE(m("kasabakiyegeneltoplam"), tl(905));
+  QCOMPARE(m("kasabakiye_tumu"), tl(955));
+  QCOMPARE(m("kasabakiye_GUNSONU"), tl(755));
+  QCOMPARE(v.value("tararalik").toString(), "06.05.2024/06.05.2024");
+  QCOMPARE(v.value("subeadi").toString(), "1");
+  // The term changes the totals only.
+  r.donem()->setCurrentIndex(r.tblDonem()->locate("ID", f.donem) ? r.tblDonem()->currentRow() : -1);
+  v = r.degiskenler();
+  QCOMPARE(m("ToplamNakit"), tl(700));
+
+  // The detailed template lists every line, the "Senet" row and the other
+  // term's row included, and prints the totals.
+  report::Report rapor;
+  QVERIFY(r.hazirla(rapor));
+  const QString metin = basilan(rapor);
+  QVERIFY2(!metin.contains("bilinmeyen"), qPrintable(metin));
+  QCOMPARE(metin.count("Gün satırı"), 5);
+  QVERIFY(metin.contains("1.000,00"));
+  QVERIFY(metin.contains("700,00 TL"));
+  QVERIFY(metin.contains("900,00 TL")); // cash in hand
+
+  r.ayrintilariGizle()->setChecked(true);
+  QVERIFY(r.odemeDetayli()->isEnabled());
+  r.odemeDetayli()->setChecked(true);
+  QCOMPARE(r.sablon(), "kasaayrintisiz.fr3");
+  report::Report ozet;
+  QVERIFY(r.hazirla(ozet));
+  const QString ozetMetni = basilan(ozet);
+  QVERIFY2(!ozetMetni.contains("bilinmeyen"), qPrintable(ozetMetni));
+  QVERIFY(ozetMetni.contains("Senet Tahsilatı"));
+  r.ayrintilariGizle()->setChecked(false);
+  QVERIFY(!r.odemeDetayli()->isChecked() && !r.odemeDetayli()->isEnabled());
+}
+
+// Two notes of one month paid in full count 200 % for the student; free
+// contracts stay out and are listed apart.
+void TestFinansEkranlar::aylikDurumPivotu() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(1000));
+  f.senet(soz, QDate(2024, 9, 1), tl(200), tl(200));
+  f.senet(soz, QDate(2024, 9, 20), tl(300), tl(300));
+  f.senet(soz, QDate(2024, 10, 1), tl(500), tl(100));
+  const int iptal = f.senet(soz, QDate(2024, 10, 5), tl(50), Money(), 1);
+  Q_UNUSED(iptal);
+  const int ucretsiz = f.sozlesme(tl(0));
+  f.db.execute("update SOZLESME set UCRETSIZ = 1 where ID = :s", {{"s", ucretsiz}});
+  f.senet(ucretsiz, QDate(2024, 9, 1), tl(10));
+  TfrmRaporKasaAylik r(f.dm->db);
+  r.iptallerHaric()->setChecked(true);
+  r.Listele();
+  finans::PivotModel *p = r.pivot();
+  QCOMPARE(p->satirSayisi(), 2);
+  QCOMPARE(p->deger({"2024", "9", "Eylül"}, {}, "Tahsilat %").toDouble(), 200.0);
+  QCOMPARE(p->deger({"2024", "9", "Eylül"}, {}, "Toplam Alacak").value<Money>(), tl(500));
+  QCOMPARE(p->deger({"2024", "10", "Ekim"}, {}, "Kalan").value<Money>(), tl(400));
+  QCOMPARE(p->deger({"2024", "10", "Ekim"}, {}, "Öğrenci Sayısı").toInt(), 1);
+  QCOMPARE(p->deger({}, {}, "Toplam Alınan").value<Money>(), tl(600));
+  QCOMPARE(r.tblUcretsizler()->rowCount(), 1);
+  QCOMPARE(r.tblUcretsizler()->value("ACIKLAMA").toString(), "Ücretsiz Öğrenci");
+  r.iptallerHaric()->setChecked(false);
+  r.Listele();
+  QCOMPARE(r.pivot()->deger({"2024", "10", "Ekim"}, {}, "Toplam Alacak").value<Money>(), tl(550));
+}
+
+void TestFinansEkranlar::ogrenciOdemePivotu() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(1000));
+  f.senet(soz, QDate(2024, 9, 1), tl(200), tl(150));
+  f.senet(soz, QDate(2024, 10, 1), tl(300));
+  const int onKayit = f.ogrenci("Ali", "Ön");
+  f.db.execute("update OGRENCI set KAYITTURU = 0 where ID = :o", {{"o", onKayit}});
+  f.db.execute("insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, SUBENO, DONEMID,"
+               " REFERANS) values (:o, '2024-09-05', 75, '1', :d, 'Etkinlik Öğrenci')",
+               {{"o", onKayit}, {"d", f.donem}});
+  TfrmRaporOgrenciBakiye r(f.dm->db);
+  r.Listele();
+  finans::PivotModel *p = r.pivot();
+  const QStringList eylul{"Dönem : 2024-2025", "Yıl : 2024", "9 Eylül"};
+  QCOMPARE(p->deger({"Ayşe Çelik"}, eylul, "Kalan").value<Money>(), tl(50));
+  QCOMPARE(p->deger({"Ali Ön"}, eylul, "Kalan").value<Money>(), tl(75));
+  QCOMPARE(p->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(350));
+  // Months in calendar order: September before October.
+  QVERIFY(p->headerData(1, Qt::Horizontal).toString().endsWith("9 Eylül"));
+  r.tahsilEdilenler()->setChecked(true);
+  r.kayitlilar()->setChecked(true);
+  r.Listele();
+  QCOMPARE(r.pivot()->satirSayisi(), 1);
+  QCOMPARE(r.pivot()->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(150));
+}
+
+void TestFinansEkranlar::gelirGiderTanimlari() {
+  EkranFixture f;
+  f.db.execute("insert into GELIRTAN (GELIRKODU, GELIRADI) values ('KIR', 'Kırtasiye')");
+  TFrmGelir_Giderler d(f.dm->db);
+  // The built-in kinds are not listed.
+  QCOMPARE(d.tblGelir()->rowCount(), 1);
+  QCOMPARE(d.tblGider()->rowCount(), 0);
+  d.tblGider()->append();
+  d.tblGider()->setValue("GIDERKODU", "ELK");
+  d.tblGider()->setValue("GIDERLER", "Elektrik");
+  QVERIFY(d.Kaydet());
+  const QVariantMap gider =
+      f.db.rows("select * from GIDERTAN where GIDERKODU = 'ELK'").value(0);
+  QCOMPARE(gider.value("GIDERLER").toString(), "Elektrik");
+  QVERIFY(gider.value("ID").toLongLong() > 1000000000); // apart from the income kinds
+  // A built-in row (should one be listed) cannot be deleted.
+  TFrmGelir_Giderler d2(f.dm->db);
+  d2.tblGelir()->setValue("DEGISTIRME", 1);
+  ui::msg::script({true});
+  d2.Sil();
+  QCOMPARE(ui::msg::shown().last().text, "Seçili Gelir Silinemez!");
+  d2.tblGelir()->cancel();
+  ui::msg::script({true});
+  d2.Sil();
+  QCOMPARE(f.db.scalar("select count(*) from GELIRTAN where GELIRKODU = 'KIR'").toInt(), 0);
+}
+
+// The templates printed from the contract page, filled from a contract with
+// two notes: amounts, the amounts in words and the student's name print; no
+// expression fails.
+void TestFinansEkranlar::kartSablonlari() {
+  EkranFixture f;
+  f.db.execute("insert into KURUM (SIRKETADI, SUBENO, ADRES) values ('Minik Adımlar Anaokulu',"
+               " '1', 'Çiçek Sokak No: 5 Üsküdar')");
+  const int soz = f.sozlesme(tl(2500), tl(500));
+  f.db.execute("update SOZLESME set BORCLUADISOYADI = 'Hülya Çelik' where ID = :s", {{"s", soz}});
+  f.senet(soz, QDate(2024, 9, 15), tl(1250.50), tl(1250.50));
+  f.senet(soz, QDate(2024, 10, 15), tl(749.50));
+  f.db.execute("insert into KASA (REFERANSTURU, REFERANSID, ISLEMTURU, ISLEMTUTARI, ISLEMTARIHI,"
+               " SUBENO) select 'Sözleşme Senet Tahsilatı', ID, 1, 1250.50, '2024-09-16', '1'"
+               " from SENETLER where VADETARIHI = '2024-09-15'");
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  TfrmSozlesmeler sayfa(kart);
+  sayfa.listele();
+  QStringList basilanlar;
+  finans::setRaporIsleyici(
+      [&](report::Report &r, finans::RaporModu) { basilanlar << basilan(r); });
+  sayfa.SenetBas();
+  sayfa.TahsilatMakbuzuBas();
+  sayfa.OdemeDokumu();
+  QCOMPARE(basilanlar.size(), 3);
+  for (const QString &m : basilanlar) {
+    QVERIFY2(!m.contains("bilinmeyen") && !m.contains("değişken"), qPrintable(m));
+    QVERIFY2(m.contains("Minik Adımlar Anaokulu"), qPrintable(m));
+  }
+  // One note per page, each with its own amount in words.
+  QVERIFY(basilanlar.at(0).contains(Yaziyla(0, tl(1250.50)).trimmed()));
+  QVERIFY(basilanlar.at(0).contains("YEDİYÜZKIRKDOKUZ TL , ELLİ KR"));
+  QVERIFY(basilanlar.at(0).contains("Hülya Çelik"));
+  QVERIFY(basilanlar.at(1).contains("Ayşe Çelik"));
+  QVERIFY(basilanlar.at(1).contains("BİNİKİYÜZELLİ TL , ELLİ KR"));
+  QVERIFY(basilanlar.at(2).contains("16.09.2024"));
+
+  for (const char *sablon : {"sozlesme.fr3", "sozlesme_hususi.fr3", "sozlesme3.fr3",
+                             "sozlesme_meb.fr3"}) {
+    report::Report r;
+    QVERIFY(finans::sablonYukle(r, QString::fromLatin1(sablon), nullptr));
+    finans::KartRaporu kaynak(sayfa.transaction(), &kart, sayfa.tblSozlesme(),
+                              sayfa.tblSenetler());
+    kaynak.setYazdirmaDegerleri({{"duzenlenenkisi", "Ayşe Çelik"}, {"geneltutar", "2.500,00 TL"}});
+    kaynak.kur(r);
+    const QString m = basilan(r);
+    QVERIFY2(!m.contains("bilinmeyen"), qPrintable(m));
+    QVERIFY2(m.contains("İKİBİNBEŞYÜZ TL"), sablon);
+    QVERIFY2(m.contains("2.500,00 TL"), sablon);
+  }
+}
+
+QTEST_MAIN(TestFinansEkranlar)
+#include "tst_finans_ekranlar.moc"
