@@ -1,6 +1,7 @@
 #include "app/frmkresana.h"
 
 #include "app/callerid.h"
+#include "app/donem.h"
 #include "app/reminders.h"
 #include "app/session.h"
 #include "app/subesec.h"
@@ -583,6 +584,13 @@ bool TFrmKresAna::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TFrmKresAna::registerOwnScreens() {
-  // Filled in by the shell's own screens (institution, terms, users,
-  // parameters) in screens.cpp.
+  // The shell's own screens, through the same registry as every other.
+  registerScreen(QStringLiteral("TfrmDonem"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmDonem(m_dm, [this] { return requestClose(); }, parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmDonemAktar"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmDonemAktar(m_dm, parent);
+                 }});
 }
