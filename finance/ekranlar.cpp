@@ -28,14 +28,14 @@ const bool kayitli = [] {
   // The cash entry dialog for a collection of an activity note ("Ödeme
   // Yap" on the student card's activities): "senetid" is the note, "ogrenci"
   // the student's OGRENCI row (ID, ADI, SOYADI).
-  kres::registerScreen(
-      QStringLiteral("TfrmKasaGir"),
-      {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
-         return new TfrmKasaGir(TdModulKres::instance()->db, TfrmKasaGir::Acilis::EtkinlikOdemesi,
-                                args.value(QStringLiteral("senetid")).toLongLong(),
-                                args.value(QStringLiteral("ogrenci")).toMap(), parent);
-       },
-       {}});
+  kres::registerScreen(QStringLiteral("TfrmKasaGir"),
+                       {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
+                          return new TfrmKasaGir(
+                              TdModulKres::instance()->db, TfrmKasaGir::Acilis::EtkinlikOdemesi,
+                              args.value(QStringLiteral("senetid")).toLongLong(),
+                              args.value(QStringLiteral("ogrenci")).toMap(), parent);
+                        },
+                        {}});
   return true;
 }();
 

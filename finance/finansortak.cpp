@@ -39,7 +39,9 @@ int calistir(QDialog &dialog) {
   return dialog.exec();
 }
 
-void setDiyalogIsleyici(DiyalogIsleyici isleyici) { diyalogIsleyici() = std::move(isleyici); }
+void setDiyalogIsleyici(DiyalogIsleyici isleyici) {
+  diyalogIsleyici() = std::move(isleyici);
+}
 
 void raporCalistir(report::Report &rapor, RaporModu mod, QWidget *parent) {
   if (raporIsleyici()) {
@@ -52,7 +54,9 @@ void raporCalistir(report::Report &rapor, RaporModu mod, QWidget *parent) {
     rapor.preview(parent);
 }
 
-void setRaporIsleyici(RaporIsleyici isleyici) { raporIsleyici() = std::move(isleyici); }
+void setRaporIsleyici(RaporIsleyici isleyici) {
+  raporIsleyici() = std::move(isleyici);
+}
 
 void yaziylaKur() {
   static const bool kuruldu = [] {
@@ -90,9 +94,13 @@ bool komut(QWidget *ekran, const std::function<void()> &f) {
 DatasetKaynagi::DatasetKaynagi(QString ad, fb::AbstractDataset *ds)
     : m_ad(std::move(ad)), m_ds(ds), m_satir(ds ? std::max(ds->currentRow(), 0) : 0) {}
 
-QStringList DatasetKaynagi::fieldNames() const { return m_ds ? m_ds->fieldNames() : QStringList(); }
+QStringList DatasetKaynagi::fieldNames() const {
+  return m_ds ? m_ds->fieldNames() : QStringList();
+}
 
-int DatasetKaynagi::rowCount() const { return m_ds ? m_ds->rowCount() : 0; }
+int DatasetKaynagi::rowCount() const {
+  return m_ds ? m_ds->rowCount() : 0;
+}
 
 QVariant DatasetKaynagi::value(int row, int field) const {
   if (!m_ds || row < 0 || row >= m_ds->rowCount())
@@ -143,7 +151,9 @@ QString adSoyad(const QVariant &adi, const QVariant &soyadi) {
   return adi.toString() + QLatin1Char(' ') + soyadi.toString();
 }
 
-Money para(const QVariant &v) { return Money::fromVariant(v).value_or(Money()); }
+Money para(const QVariant &v) {
+  return Money::fromVariant(v).value_or(Money());
+}
 
 Money toplam(const fb::AbstractDataset &ds, const QString &alan) {
   Money t;

@@ -21,21 +21,24 @@ void KartRaporu::kur(report::Report &rapor) {
   yaziylaKur();
   const qint64 ogrenci = m_kart ? m_kart->ogrenciId() : 0;
   if (m_kart) {
-    rapor.addDataSource(std::make_shared<DatasetKaynagi>(QStringLiteral("rpOgrenci"),
-                                                         &m_kart->ogrenci()));
-    rapor.addDataSource(std::make_shared<DatasetKaynagi>(QStringLiteral("rpBilgi"),
-                                                         &m_kart->ogrenci()));
+    rapor.addDataSource(
+        std::make_shared<DatasetKaynagi>(QStringLiteral("rpOgrenci"), &m_kart->ogrenci()));
+    rapor.addDataSource(
+        std::make_shared<DatasetKaynagi>(QStringLiteral("rpBilgi"), &m_kart->ogrenci()));
   }
-  rapor.addDataSource(std::make_shared<DatasetKaynagi>(QStringLiteral("rpSozlesme"), m_sozlesmeler));
+  rapor.addDataSource(
+      std::make_shared<DatasetKaynagi>(QStringLiteral("rpSozlesme"), m_sozlesmeler));
   m_senetKaynagi = std::make_shared<DatasetKaynagi>(QStringLiteral("rpSenetler"), m_senetler);
   rapor.addDataSource(m_senetKaynagi);
   const QVariantMap o{{QStringLiteral("o"), ogrenci}};
   rapor.addDataSource(sorguKaynagi(
       QStringLiteral("rpAnne"), m_t,
-      QStringLiteral("select first 1 * from ANNEBILGISI where OGRENCIID = :o order by ID desc"), o));
+      QStringLiteral("select first 1 * from ANNEBILGISI where OGRENCIID = :o order by ID desc"),
+      o));
   rapor.addDataSource(sorguKaynagi(
       QStringLiteral("rpBaba"), m_t,
-      QStringLiteral("select first 1 * from BABABILGISI where OGRENCIID = :o order by ID desc"), o));
+      QStringLiteral("select first 1 * from BABABILGISI where OGRENCIID = :o order by ID desc"),
+      o));
   rapor.addDataSource(kurumKaynagi(m_t));
 
   const qint64 senet = m_senetler && m_senetler->currentRow() >= 0
@@ -57,19 +60,21 @@ void KartRaporu::kur(report::Report &rapor) {
   } else {
     rapor.addDataSource(sorguKaynagi(
         QStringLiteral("rpSenetOdemeleri"), m_t,
-        QStringLiteral("select K.* from KASA K where K.REFERANSTURU = :tur and K.REFERANSID = :senet"
-                       " order by K.ID"),
+        QStringLiteral(
+            "select K.* from KASA K where K.REFERANSTURU = :tur and K.REFERANSID = :senet"
+            " order by K.ID"),
         {{QStringLiteral("tur"), sozlesmeSenetTahsilati()}, {QStringLiteral("senet"), senet}}));
   }
   rapor.setVariableResolver([this](const QString &ad) { return degisken(ad); });
-  rapor.setVariableNames(QStringList{QStringLiteral("senetborc"), QStringLiteral("senetalacak"),
-                          QStringLiteral("senetkalan"), QStringLiteral("sozlesmeyaziyla"),
-                          QStringLiteral("toplamyaziyla"), QStringLiteral("senetyaziyla"),
-                          QStringLiteral("toplamsayfa"), QStringLiteral("velitckimlikno"),
-                          QStringLiteral("veliadi"), QStringLiteral("veliadres"),
-                          QStringLiteral("cinsiyet"), QStringLiteral("kullanici"),
-                          QStringLiteral("donem"), QStringLiteral("sinifadi")} +
-                         m_yazdirma.keys());
+  rapor.setVariableNames(
+      QStringList{QStringLiteral("senetborc"), QStringLiteral("senetalacak"),
+                  QStringLiteral("senetkalan"), QStringLiteral("sozlesmeyaziyla"),
+                  QStringLiteral("toplamyaziyla"), QStringLiteral("senetyaziyla"),
+                  QStringLiteral("toplamsayfa"), QStringLiteral("velitckimlikno"),
+                  QStringLiteral("veliadi"), QStringLiteral("veliadres"),
+                  QStringLiteral("cinsiyet"), QStringLiteral("kullanici"), QStringLiteral("donem"),
+                  QStringLiteral("sinifadi")} +
+      m_yazdirma.keys());
 }
 
 QVariantMap KartRaporu::veli() const {

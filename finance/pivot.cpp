@@ -116,8 +116,8 @@ void PivotModel::doldur(const QList<QVariantMap> &kayitlar) {
   };
   // The distinct keys, in order.
   for (const QVariantMap &k : kayitlar) {
-    for (auto [liste, alanlar] : {std::pair{&m_satirlar, &m_satirAlanlari},
-                                  std::pair{&m_sutunlar, &m_sutunAlanlari}}) {
+    for (auto [liste, alanlar] :
+         {std::pair{&m_satirlar, &m_satirAlanlari}, std::pair{&m_sutunlar, &m_sutunAlanlari}}) {
       const Anahtar a = anahtarOf(*alanlar, k);
       if (std::none_of(liste->cbegin(), liste->cend(),
                        [&](const Anahtar &b) { return b.metinler == a.metinler; }))
@@ -184,8 +184,8 @@ int PivotModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant PivotModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole &&
-                           role != Qt::TextAlignmentRole))
+  if (!index.isValid() ||
+      (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
     return {};
   const int r = index.row(), c = index.column();
   const bool toplamSatiri = r == m_satirlar.size();

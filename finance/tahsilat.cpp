@@ -10,7 +10,9 @@ namespace finans {
 
 namespace {
 
-Money para(const QVariant &v) { return Money::fromVariant(v).value_or(Money()); }
+Money para(const QVariant &v) {
+  return Money::fromVariant(v).value_or(Money());
+}
 
 QString fazlaTutarMesaji(Money acik) {
   return QStringLiteral("Girdiğiniz Tutar Ödenmemiş Taksitlerin Toplamından Büyük!\r"
@@ -20,8 +22,7 @@ QString fazlaTutarMesaji(Money acik) {
 
 } // namespace
 
-std::optional<Ret> tahsilatKontrol(const TahsilatBilgisi &b, KontrolTuru tur,
-                                   const QDate &bugun) {
+std::optional<Ret> tahsilatKontrol(const TahsilatBilgisi &b, KontrolTuru tur, const QDate &bugun) {
   if (b.odemeTuru.trimmed().isEmpty())
     return Ret(tur == KontrolTuru::Tahsilat ? QStringLiteral("Ödeme Türünü girmediniz!")
                                             : QStringLiteral("İşlem Şeklini girmediniz!"),
@@ -45,7 +46,9 @@ std::optional<Ret> tahsilatKontrol(const TahsilatBilgisi &b, KontrolTuru tur,
   return std::nullopt;
 }
 
-bool odenmisSayilir(Money vade, Money odenen) { return (vade - odenen).cents() <= 90; }
+bool odenmisSayilir(Money vade, Money odenen) {
+  return (vade - odenen).cents() <= 90;
+}
 
 Money acikTutar(fb::Connection &db, const QList<qint64> &senetler, int bas) {
   fb::Transaction t(db);

@@ -19,7 +19,9 @@ std::int64_t bolCiftYuvarla(std::int64_t a, std::int64_t b) {
 }
 
 // Firebird keeps dates from year 1 to 9999.
-bool tarihGecerli(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+bool tarihGecerli(const QDate &d) {
+  return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+}
 
 } // namespace
 
@@ -70,7 +72,9 @@ QString senetAciklamasi(const QString &aciklama, const QDate &baslangic) {
          QStringLiteral(" Tarihli Sözleşme Senedi.");
 }
 
-QString eksikBilgiMesaji() { return QStringLiteral("Eksik Bilgi Girdiniz!"); }
+QString eksikBilgiMesaji() {
+  return QStringLiteral("Eksik Bilgi Girdiniz!");
+}
 QString vadeHatasiMesaji() {
   return QStringLiteral("Vade Gün Sayısını Yanlış Girdiniz!\r"
                         "\"Aylık\" ya da gün sayısını (tam sayı) giriniz.");
@@ -82,7 +86,9 @@ QString sifirTaksitMesaji() {
   return QStringLiteral("Taksit Tutarı Sıfır veya Eksi Olamaz!\r"
                         "Vade sayısını azaltın ya da \"Küsüratsız\" seçimini kaldırın.");
 }
-QString tarihHatasiMesaji() { return QStringLiteral("Vade Tarihini Yanlış Girdiniz!"); }
+QString tarihHatasiMesaji() {
+  return QStringLiteral("Vade Tarihini Yanlış Girdiniz!");
+}
 
 Plan otomatikPlan(const PlanIstegi &istek) {
   Plan plan;

@@ -46,9 +46,9 @@ struct Taksit {
 };
 
 struct PlanIstegi {
-  Money kalan;      // what the notes must add up to
-  int adet = 0;     // number of notes
-  QDate baslangic;  // due date of the first note
+  Money kalan;     // what the notes must add up to
+  int adet = 0;    // number of notes
+  QDate baslangic; // due date of the first note
   Vade vade;
   bool kusuratsiz = false; // every note but the last a multiple of 10 lira
 };

@@ -98,18 +98,26 @@ TfrmKasa::TfrmKasa(fb::Connection &db, QWidget *parent) : QDialog(parent), m_db(
   m_liste->setAccessibleName(QStringLiteral("Kasa"));
   using ui::ColumnFormat;
   m_liste->setColumns({
-      {QStringLiteral("Türü"), QStringLiteral("ISLEMTURU"), ColumnFormat::Custom,
+      {QStringLiteral("Türü"),
+       QStringLiteral("ISLEMTURU"),
+       ColumnFormat::Custom,
        {.display = [](const QVariant &val, int) { return finans::islemTuruAdi(val.toInt()); },
         .summary = ui::Summary::Count}},
       {QStringLiteral("İşlem Şekli"), QStringLiteral("ISLEMSEKLI")},
       {QStringLiteral("İşlem"), QStringLiteral("ISLEMADI"), ColumnFormat::Text, {.width = 150}},
       {QStringLiteral("Tarih"), QStringLiteral("ISLEMTARIHI"), ColumnFormat::Date},
-      {QStringLiteral("İşlem Tutarı"), QStringLiteral("ISLEMTUTARI"), ColumnFormat::Money,
+      {QStringLiteral("İşlem Tutarı"),
+       QStringLiteral("ISLEMTUTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
-      {QStringLiteral("İşlem Açıklama"), QStringLiteral("REFERANSTURU"), ColumnFormat::Text,
+      {QStringLiteral("İşlem Açıklama"),
+       QStringLiteral("REFERANSTURU"),
+       ColumnFormat::Text,
        {.width = 160}},
       {QStringLiteral("Belge No"), QStringLiteral("BELGENO")},
-      {QStringLiteral("Öğrenci Adı"), QStringLiteral("OGRENCIADI"), ColumnFormat::Text,
+      {QStringLiteral("Öğrenci Adı"),
+       QStringLiteral("OGRENCIADI"),
+       ColumnFormat::Text,
        {.width = 150}},
       {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ColumnFormat::Text, {.width = 240}},
   });
@@ -194,7 +202,9 @@ void TfrmKasa::listele(const QDate &t1, const QDate &t2, bool filtreli) {
   });
 }
 
-void TfrmKasa::Sorgula() { listele(m_t1->date(), m_t2->date(), true); }
+void TfrmKasa::Sorgula() {
+  listele(m_t1->date(), m_t2->date(), true);
+}
 
 void TfrmKasa::Haftalik() {
   const QDate b = bugun();
@@ -274,9 +284,9 @@ void TfrmKasa::MakbuzYazdir() {
   finans::komut(this, [this] {
     const bool gelir = m_kasa->value(QStringLiteral("ISLEMTURU")).toInt() == finans::gelir;
     report::Report rapor;
-    if (!finans::sablonYukle(rapor, gelir ? QStringLiteral("tahsilatkasa.fr3")
-                                          : QStringLiteral("tediyekasa.fr3"),
-                             this))
+    if (!finans::sablonYukle(
+            rapor, gelir ? QStringLiteral("tahsilatkasa.fr3") : QStringLiteral("tediyekasa.fr3"),
+            this))
       return;
     rapor.addDataSource(
         std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpTahsilatKasa"), m_kasa));
@@ -289,4 +299,6 @@ void TfrmKasa::MakbuzYazdir() {
   });
 }
 
-void TfrmKasa::ExceleAktar() { ui::exportGrid(*m_liste, QStringLiteral("xls"), this); }
+void TfrmKasa::ExceleAktar() {
+  ui::exportGrid(*m_liste, QStringLiteral("xls"), this);
+}

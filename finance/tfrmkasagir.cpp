@@ -136,15 +136,23 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
   m_form = new ui::FieldForm(this);
   using ui::FieldKind;
   m_form->setFields({
-      {QStringLiteral("İşlem Şekli"), QStringLiteral("ISLEMSEKLI"), FieldKind::Choice,
+      {QStringLiteral("İşlem Şekli"),
+       QStringLiteral("ISLEMSEKLI"),
+       FieldKind::Choice,
        {.items = finans::odemeSekilleri(), .freeText = true}},
-      {QStringLiteral("İşlem"), QStringLiteral("ISLEM"), FieldKind::Lookup,
+      {QStringLiteral("İşlem"),
+       QStringLiteral("ISLEM"),
+       FieldKind::Lookup,
        {.lookup = m_islemler, .lookupDisplay = QStringLiteral("ADI")}},
       {QStringLiteral("İşlem Tarihi"), QStringLiteral("ISLEMTARIHI"), FieldKind::Date},
-      {QStringLiteral("İşlem Tutarı"), QStringLiteral("ISLEMTUTARI"), FieldKind::Money,
+      {QStringLiteral("İşlem Tutarı"),
+       QStringLiteral("ISLEMTUTARI"),
+       FieldKind::Money,
        {.readOnly = tutarSaltOkunur()}},
       {QStringLiteral("Belge No"), QStringLiteral("BELGENO"), FieldKind::Text, {.maxLength = 30}},
-      {QStringLiteral("Öğrenci Adı"), QStringLiteral("OGRENCIADI"), FieldKind::Text,
+      {QStringLiteral("Öğrenci Adı"),
+       QStringLiteral("OGRENCIADI"),
+       FieldKind::Text,
        {.maxLength = 130}},
       {QStringLiteral("Notlar"), QStringLiteral("ACIKLAMA"), FieldKind::Text, {.maxLength = 250}},
   });
@@ -161,7 +169,8 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
     h->addWidget(b);
   };
   dugme(QStringLiteral("..."), QStringLiteral("Öğrenci Seç"), [this] { OgrenciSec(); });
-  dugme(QStringLiteral("---"), QStringLiteral("Gelir-Gider Tanımları"), [this] { IslemTanimlari(); });
+  dugme(QStringLiteral("---"), QStringLiteral("Gelir-Gider Tanımları"),
+        [this] { IslemTanimlari(); });
   h->addStretch();
   dugme(QStringLiteral("Kaydet"), QStringLiteral("Kaydet"), [this] { Kaydet(); });
   dugme(QStringLiteral("Taksitlere Dağıt"), QStringLiteral("Taksitlere Dağıt"),
@@ -227,8 +236,9 @@ void TfrmKasaGir::OgrenciSec() {
   const QVariantMap o = d->property("ogrenci").toMap();
   ui::guard(this, [&] {
     m_kasa->setValue(QStringLiteral("OGRENCIID"), o.value(QStringLiteral("ID")));
-    m_kasa->setValue(QStringLiteral("OGRENCIADI"),
-                     finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI"))));
+    m_kasa->setValue(
+        QStringLiteral("OGRENCIADI"),
+        finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI"))));
   });
 }
 
@@ -280,7 +290,8 @@ bool TfrmKasaGir::Kaydet() {
     try {
       // The note first: a failing row then leaves the dialog as it was.
       if (senedeIsle)
-        finans::senedeTahsilatEkle(m_tr, senet, m_kasa->value(QStringLiteral("ISLEMTARIHI")).toDate(),
+        finans::senedeTahsilatEkle(m_tr, senet,
+                                   m_kasa->value(QStringLiteral("ISLEMTARIHI")).toDate(),
                                    para(m_kasa->value(QStringLiteral("ISLEMTUTARI"))));
       m_kasa->post();
       m_tr.commitRetaining();

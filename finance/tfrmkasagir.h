@@ -39,8 +39,8 @@ public:
 
   bool Kaydet();
   bool TaksitlereDagit();
-  void OgrenciSec();      // the ellipsis beside "Öğrenci Adı"
-  void IslemTanimlari();  // "---"
+  void OgrenciSec();          // the ellipsis beside "Öğrenci Adı"
+  void IslemTanimlari();      // "---"
   void setIslemTuru(int tur); // the radio "Gelir" (1) / "Gider" (2)
 
   fb::Dataset *tblKasa() const { return m_kasa; }

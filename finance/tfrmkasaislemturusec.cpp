@@ -26,16 +26,15 @@ TfrmKasaIslemTuruSec::TfrmKasaIslemTuruSec(fb::Connection &db, QWidget *parent)
   });
 
   auto *v = new QVBoxLayout(this);
-  auto *etiket = new QLabel(QStringLiteral("Peşinat Ödemelerinde Kullanılacak Kasa İşlem Türü"),
-                            this);
+  auto *etiket =
+      new QLabel(QStringLiteral("Peşinat Ödemelerinde Kullanılacak Kasa İşlem Türü"), this);
   v->addWidget(etiket);
   m_form = new ui::FieldForm(this);
   ui::FieldOptions o;
   o.lookup = m_gelir;
   o.lookupDisplay = QStringLiteral("GELIRADI");
-  m_form->setFields(
-      {{QStringLiteral("Gelir Adı"), QStringLiteral("PESINSATIS_KASAGELIRID"),
-        ui::FieldKind::Lookup, o}});
+  m_form->setFields({{QStringLiteral("Gelir Adı"), QStringLiteral("PESINSATIS_KASAGELIRID"),
+                      ui::FieldKind::Lookup, o}});
   m_form->setDataset(m_parametre);
   v->addWidget(m_form);
   auto *h = new QHBoxLayout;

@@ -97,6 +97,7 @@ QVariantMap TfrmRaporGunlukKasa::degiskenler() {
       kres::queries::dailyCashSums(m_tr, kres::session().branch, t1, t2, secilenDonem());
   QVariantMap d = toplamlar.variables();
   d.insert(QStringLiteral("subeadi"), kres::session().branch);
+  d.insert(QStringLiteral("kullanici"), kres::session().userName);
   d.insert(QStringLiteral("tararalik"), QString(m_t1->text() + QLatin1Char('/') + m_t2->text()));
   return d;
 }
@@ -126,8 +127,8 @@ bool TfrmRaporGunlukKasa::hazirla(report::Report &rapor) {
   }
   // Collections of the period by the month their note fell due.
   auto detay = std::make_shared<report::MemoryDataSource>(
-      QStringLiteral("rpOdemeDetay"),
-      QStringList{QStringLiteral("AY"), QStringLiteral("AYISIMLI"), QStringLiteral("TOPLAMALINAN")});
+      QStringLiteral("rpOdemeDetay"), QStringList{QStringLiteral("AY"), QStringLiteral("AYISIMLI"),
+                                                  QStringLiteral("TOPLAMALINAN")});
   if (m_detay->isChecked()) {
     fb::Query q(m_tr, QStringLiteral("select extract(month from S.VADETARIHI) as AY,"
                                      " sum(K.ISLEMTUTARI) as TOPLAMALINAN from KASA K"

@@ -26,22 +26,22 @@ TfrmRaporKasaAylik::TfrmRaporKasaAylik(fb::Connection &db, QWidget *parent)
   setWindowTitle(QStringLiteral("Sözleşme Senet Aylık Durum Raporu"));
   setAccessibleName(windowTitle());
   m_pivot = new PivotModel(this);
-  m_pivot->kur({{QStringLiteral("Yıl"), QStringLiteral("YIL")},
-                {QStringLiteral("Ay"), QStringLiteral("AY")},
-                {QStringLiteral("Ay Adı"), QStringLiteral("AYISIMLI"), QStringLiteral("AY")}},
-               {},
-               {{QStringLiteral("Öğrenci Sayısı"), QStringLiteral("OGRENCIID"),
-                 PivotModel::Toplama::Sayi},
-                {QStringLiteral("Toplam Alacak"), QStringLiteral("TOPLAMALACAK")},
-                {QStringLiteral("Toplam Alınan"), QStringLiteral("TOPLAMALINAN")},
-                {QStringLiteral("Kalan"), QStringLiteral("KALAN")},
-                {QStringLiteral("Tahsilat %"), QStringLiteral("YUZDE"),
-                 PivotModel::Toplama::Ortalama}});
+  m_pivot->kur(
+      {{QStringLiteral("Yıl"), QStringLiteral("YIL")},
+       {QStringLiteral("Ay"), QStringLiteral("AY")},
+       {QStringLiteral("Ay Adı"), QStringLiteral("AYISIMLI"), QStringLiteral("AY")}},
+      {},
+      {{QStringLiteral("Öğrenci Sayısı"), QStringLiteral("OGRENCIID"), PivotModel::Toplama::Sayi},
+       {QStringLiteral("Toplam Alacak"), QStringLiteral("TOPLAMALACAK")},
+       {QStringLiteral("Toplam Alınan"), QStringLiteral("TOPLAMALINAN")},
+       {QStringLiteral("Kalan"), QStringLiteral("KALAN")},
+       {QStringLiteral("Tahsilat %"), QStringLiteral("YUZDE"), PivotModel::Toplama::Ortalama}});
   m_ucretsiz = new fb::Dataset(m_tr, this);
-  m_ucretsiz->setSelectSql(QStringLiteral(
-      "select S.ID, S.SOZLESMETARIHI, O.ADI || ' ' || O.SOYADI as ADISOYADI,"
-      " cast(:metin as varchar(30)) as ACIKLAMA from SOZLESME S join OGRENCI O on O.ID = S.OGRENCIID"
-      " where S.SUBENO = :sube and S.UCRETSIZ = 1 order by S.SOZLESMETARIHI, S.ID"));
+  m_ucretsiz->setSelectSql(
+      QStringLiteral("select S.ID, S.SOZLESMETARIHI, O.ADI || ' ' || O.SOYADI as ADISOYADI,"
+                     " cast(:metin as varchar(30)) as ACIKLAMA from SOZLESME S join OGRENCI O on "
+                     "O.ID = S.OGRENCIID"
+                     " where S.SUBENO = :sube and S.UCRETSIZ = 1 order by S.SOZLESMETARIHI, S.ID"));
 
   auto *v = new QVBoxLayout(this);
   auto *ust = new QHBoxLayout;
@@ -71,13 +71,16 @@ TfrmRaporKasaAylik::TfrmRaporKasaAylik(fb::Connection &db, QWidget *parent)
   m_gorunum->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   m_ucretsizListe = new ui::Grid(bolme);
   m_ucretsizListe->setAccessibleName(QStringLiteral("Ücretsiz Öğrenciler"));
-  m_ucretsizListe->setColumns(
-      {{QStringLiteral("Sözleşme Tarihi"), QStringLiteral("SOZLESMETARIHI"),
-        ui::ColumnFormat::Date},
-       {QStringLiteral("Öğrencinin Adı Soyadı"), QStringLiteral("ADISOYADI"),
-        ui::ColumnFormat::Text, {.width = 220}},
-       {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ui::ColumnFormat::Text,
-        {.width = 140}}});
+  m_ucretsizListe->setColumns({{QStringLiteral("Sözleşme Tarihi"), QStringLiteral("SOZLESMETARIHI"),
+                                ui::ColumnFormat::Date},
+                               {QStringLiteral("Öğrencinin Adı Soyadı"),
+                                QStringLiteral("ADISOYADI"),
+                                ui::ColumnFormat::Text,
+                                {.width = 220}},
+                               {QStringLiteral("Açıklama"),
+                                QStringLiteral("ACIKLAMA"),
+                                ui::ColumnFormat::Text,
+                                {.width = 140}}});
   m_ucretsizListe->setFilterRowVisible(false);
   m_ucretsizListe->setDataset(m_ucretsiz);
   bolme->addWidget(m_gorunum);
@@ -107,17 +110,16 @@ void TfrmRaporKasaAylik::Listele() {
       p.insert(QStringLiteral("donem"), s.term);
     }
     fb::Query q(m_tr,
-                QStringLiteral(
-                    "select extract(year from N.VADETARIHI) as YIL,"
-                    " extract(month from N.VADETARIHI) as AY, S.OGRENCIID,"
-                    " sum(coalesce(N.VADEMIKTARI, 0)) as TOPLAMALACAK,"
-                    " sum(coalesce(N.ODEMEMIKTARI, 0)) as TOPLAMALINAN,"
-                    " sum(iif(coalesce(N.VADEMIKTARI, 0) > 0,"
-                    "     cast(coalesce(N.ODEMEMIKTARI, 0) as double precision) * 100"
-                    "     / N.VADEMIKTARI, 0)) as YUZDE"
-                    " from SOZLESME S left join SENETLER N on N.SOZLESMENO = S.ID%1"
-                    " where S.SUBENO = :sube and coalesce(S.UCRETSIZ, 0) <> 1%2"
-                    " group by 1, 2, 3 order by 1, 2, 3")
+                QStringLiteral("select extract(year from N.VADETARIHI) as YIL,"
+                               " extract(month from N.VADETARIHI) as AY, S.OGRENCIID,"
+                               " sum(coalesce(N.VADEMIKTARI, 0)) as TOPLAMALACAK,"
+                               " sum(coalesce(N.ODEMEMIKTARI, 0)) as TOPLAMALINAN,"
+                               " sum(iif(coalesce(N.VADEMIKTARI, 0) > 0,"
+                               "     cast(coalesce(N.ODEMEMIKTARI, 0) as double precision) * 100"
+                               "     / N.VADEMIKTARI, 0)) as YUZDE"
+                               " from SOZLESME S left join SENETLER N on N.SOZLESMENO = S.ID%1"
+                               " where S.SUBENO = :sube and coalesce(S.UCRETSIZ, 0) <> 1%2"
+                               " group by 1, 2, 3 order by 1, 2, 3")
                     .arg(notKosulu, sozlesmeKosulu));
     q.bindAll(p);
     q.exec();
@@ -126,7 +128,8 @@ void TfrmRaporKasaAylik::Listele() {
       QVariantMap k;
       k.insert(QStringLiteral("YIL"), q.value(0));
       k.insert(QStringLiteral("AY"), q.value(1));
-      k.insert(QStringLiteral("AYISIMLI"), q.isNull(1) ? QVariant() : finans::ayAdi(q.value(1).toInt()));
+      k.insert(QStringLiteral("AYISIMLI"),
+               q.isNull(1) ? QVariant() : finans::ayAdi(q.value(1).toInt()));
       k.insert(QStringLiteral("OGRENCIID"), q.value(2));
       const Money alacak = finans::para(q.value(3)), alinan = finans::para(q.value(4));
       k.insert(QStringLiteral("TOPLAMALACAK"), QVariant::fromValue(alacak));
@@ -143,4 +146,6 @@ void TfrmRaporKasaAylik::Listele() {
   });
 }
 
-void TfrmRaporKasaAylik::ExceleAktar() { ui::exportPivot(*m_pivot, this); }
+void TfrmRaporKasaAylik::ExceleAktar() {
+  ui::exportPivot(*m_pivot, this);
+}

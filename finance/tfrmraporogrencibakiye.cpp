@@ -24,12 +24,12 @@ TfrmRaporOgrenciBakiye::TfrmRaporOgrenciBakiye(fb::Connection &db, QWidget *pare
   setWindowTitle(QStringLiteral("Öğrenci Ödeme Raporu"));
   setAccessibleName(windowTitle());
   m_pivot = new PivotModel(this);
-  m_pivot->kur({{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI"),
-                 QStringLiteral("SIRA")}},
-               {{QStringLiteral("Dönem"), QStringLiteral("DONEM")},
-                {QStringLiteral("Yıl"), QStringLiteral("YIL"), QStringLiteral("YILNO")},
-                {QStringLiteral("Ay - Yazıyla"), QStringLiteral("AYYAZIYLA"), QStringLiteral("AY")}},
-               {{QStringLiteral("Kalan"), QStringLiteral("TUTAR")}});
+  m_pivot->kur(
+      {{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI"), QStringLiteral("SIRA")}},
+      {{QStringLiteral("Dönem"), QStringLiteral("DONEM")},
+       {QStringLiteral("Yıl"), QStringLiteral("YIL"), QStringLiteral("YILNO")},
+       {QStringLiteral("Ay - Yazıyla"), QStringLiteral("AYYAZIYLA"), QStringLiteral("AY")}},
+      {{QStringLiteral("Kalan"), QStringLiteral("TUTAR")}});
 
   auto *v = new QVBoxLayout(this);
   auto *ust = new QHBoxLayout;
@@ -103,17 +103,18 @@ void TfrmRaporOgrenciBakiye::Listele() {
       k.insert(QStringLiteral("ADISOYADI"), finans::adSoyad(q.value(0), q.value(1)));
       k.insert(QStringLiteral("SIRA"), sira);
       k.insert(QStringLiteral("YILNO"), q.value(3));
-      k.insert(QStringLiteral("YIL"), q.isNull(3) ? QString()
-                                                  : QStringLiteral("Yıl : ") + q.value(3).toString());
+      k.insert(QStringLiteral("YIL"),
+               q.isNull(3) ? QString() : QStringLiteral("Yıl : ") + q.value(3).toString());
       k.insert(QStringLiteral("AY"), q.value(4));
-      k.insert(QStringLiteral("AYYAZIYLA"),
-               q.isNull(4) ? QString()
-                           : q.value(4).toString() + QLatin1Char(' ') +
-                                 finans::ayAdi(q.value(4).toInt()));
-      k.insert(QStringLiteral("DONEM"), QString(QStringLiteral("Dönem : ") + q.value(5).toString()));
+      k.insert(QStringLiteral("AYYAZIYLA"), q.isNull(4) ? QString()
+                                                        : q.value(4).toString() + QLatin1Char(' ') +
+                                                              finans::ayAdi(q.value(4).toInt()));
+      k.insert(QStringLiteral("DONEM"),
+               QString(QStringLiteral("Dönem : ") + q.value(5).toString()));
       const Money vade = finans::para(q.value(6)), odenen = finans::para(q.value(7));
-      const Money tutar = m_vadeler->isChecked() ? vade : m_tahsil->isChecked() ? odenen
-                                                                                : vade - odenen;
+      const Money tutar = m_vadeler->isChecked()  ? vade
+                          : m_tahsil->isChecked() ? odenen
+                                                  : vade - odenen;
       k.insert(QStringLiteral("TUTAR"), QVariant::fromValue(tutar));
       kayitlar << k;
     }
@@ -122,4 +123,6 @@ void TfrmRaporOgrenciBakiye::Listele() {
   });
 }
 
-void TfrmRaporOgrenciBakiye::ExceleAktar() { ui::exportPivot(*m_pivot, this); }
+void TfrmRaporOgrenciBakiye::ExceleAktar() {
+  ui::exportPivot(*m_pivot, this);
+}

@@ -27,7 +27,9 @@ TfrmSenetDuzenle::TfrmSenetDuzenle(fb::AbstractDataset &senetler, fb::AbstractDa
       {QStringLiteral("Vade Tarihi"), QStringLiteral("VADETARIHI"), FieldKind::Date},
       {QStringLiteral("Vade Miktarı"), QStringLiteral("VADEMIKTARI"), FieldKind::Money},
       {QStringLiteral("Ödeme Tarihi"), QStringLiteral("ODEMETARIHI"), FieldKind::Date},
-      {QStringLiteral("Açıklamalar"), QStringLiteral("ACIKLAMA"), FieldKind::Text,
+      {QStringLiteral("Açıklamalar"),
+       QStringLiteral("ACIKLAMA"),
+       FieldKind::Text,
        {.maxLength = 250}},
       {QStringLiteral("Ödendi"), QStringLiteral("ODEMEDURUMU"), FieldKind::Flag},
   });
@@ -37,7 +39,8 @@ TfrmSenetDuzenle::TfrmSenetDuzenle(fb::AbstractDataset &senetler, fb::AbstractDa
   // "Ödendi" can only be taken back on the contract screen, for a note marked
   // paid that no cash row collected.
   bool odendiAcik = false;
-  if (m_kaynak == Kaynak::Sozlesme && m_senetler.value(QStringLiteral("ODEMEDURUMU")).toInt() == 1) {
+  if (m_kaynak == Kaynak::Sozlesme &&
+      m_senetler.value(QStringLiteral("ODEMEDURUMU")).toInt() == 1) {
     const QVariant id = m_senetler.value(QStringLiteral("ID"));
     odendiAcik = fb::Query::scalar(m_tr,
                                    QStringLiteral("select count(*) from KASA where REFERANSTURU"
@@ -97,7 +100,9 @@ bool TfrmSenetDuzenle::Kaydet() {
   });
 }
 
-void TfrmSenetDuzenle::Kapat() { reject(); }
+void TfrmSenetDuzenle::Kapat() {
+  reject();
+}
 
 void TfrmSenetDuzenle::reject() {
   if (m_senetler.isModified())

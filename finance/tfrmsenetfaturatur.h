@@ -16,8 +16,7 @@ class Transaction;
 class TfrmSenetFaturaTur : public QDialog {
   Q_OBJECT
 public:
-  TfrmSenetFaturaTur(fb::AbstractDataset &senetler, fb::Transaction &tr,
-                     QWidget *parent = nullptr);
+  TfrmSenetFaturaTur(fb::AbstractDataset &senetler, fb::Transaction &tr, QWidget *parent = nullptr);
 
   bool Kaydet();
   QComboBox *faturalamaSekli() const { return m_sekil; }

@@ -29,16 +29,19 @@ TfrmSenetOdemeleri::TfrmSenetOdemeleri(fb::Connection &db, qint64 senetId, QWidg
   m_liste->setAccessibleName(windowTitle());
   using ui::ColumnFormat;
   m_liste->setColumns({
-      {QStringLiteral("Türü"), QStringLiteral("ISLEMTURU"), ColumnFormat::Custom,
+      {QStringLiteral("Türü"),
+       QStringLiteral("ISLEMTURU"),
+       ColumnFormat::Custom,
        {.display = [](const QVariant &v, int) { return finans::islemTuruAdi(v.toInt()); },
         .summary = ui::Summary::Count}},
       {QStringLiteral("İşlem Şekli"), QStringLiteral("ISLEMSEKLI")},
       {QStringLiteral("Tarih"), QStringLiteral("ISLEMTARIHI"), ColumnFormat::Date},
-      {QStringLiteral("İşlem Tutarı"), QStringLiteral("ISLEMTUTARI"), ColumnFormat::Money,
+      {QStringLiteral("İşlem Tutarı"),
+       QStringLiteral("ISLEMTUTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
       {QStringLiteral("Belge No"), QStringLiteral("BELGENO")},
-      {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ColumnFormat::Text,
-       {.width = 260}},
+      {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ColumnFormat::Text, {.width = 260}},
   });
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);

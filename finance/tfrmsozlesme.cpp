@@ -38,12 +38,14 @@ namespace {
 
 const QString kOnay = QStringLiteral("Onay");
 
-QVariant tutarDegeri(Money m) { return QVariant::fromValue(m); }
+QVariant tutarDegeri(Money m) {
+  return QVariant::fromValue(m);
+}
 
 } // namespace
 
-TfrmSozlesme::TfrmSozlesme(fb::Connection &db, const QVariantMap &ogrenci, Mod mod,
-                           qint64 id, QWidget *parent)
+TfrmSozlesme::TfrmSozlesme(fb::Connection &db, const QVariantMap &ogrenci, Mod mod, qint64 id,
+                           QWidget *parent)
     : QDialog(parent), m_tr(db), m_ogrenci(ogrenci), m_mod(mod) {
   setWindowTitle(QStringLiteral("Sözleşme Ekranı"));
   setAccessibleName(windowTitle());
@@ -99,9 +101,9 @@ TfrmSozlesme::~TfrmSozlesme() {
 
 void TfrmSozlesme::kur() {
   auto *v = new QVBoxLayout(this);
-  auto *baslik = new QLabel(
-      finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")), m_ogrenci.value(QStringLiteral("SOYADI"))),
-      this);
+  auto *baslik = new QLabel(finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")),
+                                            m_ogrenci.value(QStringLiteral("SOYADI"))),
+                            this);
   QFont f = baslik->font();
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -118,49 +120,87 @@ void TfrmSozlesme::kur() {
   m_form->setColumns(2);
   m_form->setGroupColumns(gIndirim, 3);
   m_form->setFields({
-      {QStringLiteral("Sözleşme Tarihi"), QStringLiteral("SOZLESMETARIHI"), FieldKind::Date,
+      {QStringLiteral("Sözleşme Tarihi"),
+       QStringLiteral("SOZLESMETARIHI"),
+       FieldKind::Date,
        {.required = true, .group = gSozlesme}},
-      {QStringLiteral("Toplam Tutar"), QStringLiteral("TOPLAMTUTAR"), FieldKind::Money,
+      {QStringLiteral("Toplam Tutar"),
+       QStringLiteral("TOPLAMTUTAR"),
+       FieldKind::Money,
        {.required = true, .group = gSozlesme}},
-      {QStringLiteral("Peşinat Tutarı"), QStringLiteral("PESINAT"), FieldKind::Money,
+      {QStringLiteral("Peşinat Tutarı"),
+       QStringLiteral("PESINAT"),
+       FieldKind::Money,
        {.readOnly = inceleme, .group = gSozlesme}},
-      {QStringLiteral("Peşinat Ödeme Türü"), QStringLiteral("PESINATODEMESEKLI"), FieldKind::Choice,
+      {QStringLiteral("Peşinat Ödeme Türü"),
+       QStringLiteral("PESINATODEMESEKLI"),
+       FieldKind::Choice,
        {.readOnly = inceleme,
         .items = {QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı")},
         .freeText = true,
         .group = gSozlesme}},
-      {QStringLiteral("Kalan"), QStringLiteral("KALANTUTAR"), FieldKind::Money,
+      {QStringLiteral("Kalan"),
+       QStringLiteral("KALANTUTAR"),
+       FieldKind::Money,
        {.readOnly = true, .group = gSozlesme}},
-      {QStringLiteral("Ücretsiz Öğrenci"), QStringLiteral("UCRETSIZ"), FieldKind::Flag,
+      {QStringLiteral("Ücretsiz Öğrenci"),
+       QStringLiteral("UCRETSIZ"),
+       FieldKind::Flag,
        {.group = gSozlesme}},
-      {QStringLiteral("Eğitim Bursu Alıyor"), QStringLiteral("EGITIMBURSUALIYOR"), FieldKind::Flag,
+      {QStringLiteral("Eğitim Bursu Alıyor"),
+       QStringLiteral("EGITIMBURSUALIYOR"),
+       FieldKind::Flag,
        {.group = gSozlesme}},
-      {QStringLiteral("Eğitim Burs Yüzdesi"), QStringLiteral("EGITIMBURSUYUZDESI"),
-       FieldKind::Text, {.maxLength = 10, .group = gSozlesme}},
-      {QStringLiteral("İndirim Alıyor"), QStringLiteral("INDIRIMALIYOR"), FieldKind::Flag,
+      {QStringLiteral("Eğitim Burs Yüzdesi"),
+       QStringLiteral("EGITIMBURSUYUZDESI"),
+       FieldKind::Text,
+       {.maxLength = 10, .group = gSozlesme}},
+      {QStringLiteral("İndirim Alıyor"),
+       QStringLiteral("INDIRIMALIYOR"),
+       FieldKind::Flag,
        {.group = gSozlesme}},
       {QStringLiteral("Kardeş"), QStringLiteral("KARDES"), FieldKind::Flag, {.group = gIndirim}},
-      {QStringLiteral("Personel"), QStringLiteral("PERSONEL"), FieldKind::Flag,
+      {QStringLiteral("Personel"),
+       QStringLiteral("PERSONEL"),
+       FieldKind::Flag,
        {.group = gIndirim}},
-      {QStringLiteral("Kurumsal"), QStringLiteral("KURUMSAL"), FieldKind::Flag,
+      {QStringLiteral("Kurumsal"),
+       QStringLiteral("KURUMSAL"),
+       FieldKind::Flag,
        {.group = gIndirim}},
-      {QStringLiteral("Öğretmen"), QStringLiteral("OGRETMEN"), FieldKind::Flag,
+      {QStringLiteral("Öğretmen"),
+       QStringLiteral("OGRETMEN"),
+       FieldKind::Flag,
        {.group = gIndirim}},
       {QStringLiteral("Başarı"), QStringLiteral("BASARI"), FieldKind::Flag, {.group = gIndirim}},
       {QStringLiteral("Diğer"), QStringLiteral("DIGER"), FieldKind::Flag, {.group = gIndirim}},
-      {QStringLiteral("Borçlu Adı Soyadı"), QStringLiteral("BORCLUADISOYADI"), FieldKind::Text,
+      {QStringLiteral("Borçlu Adı Soyadı"),
+       QStringLiteral("BORCLUADISOYADI"),
+       FieldKind::Text,
        {.maxLength = 130, .group = gBorclu}},
-      {QStringLiteral("Telefonu"), QStringLiteral("BORCLUTELEFONU"), FieldKind::Text,
+      {QStringLiteral("Telefonu"),
+       QStringLiteral("BORCLUTELEFONU"),
+       FieldKind::Text,
        {.maxLength = 30, .group = gBorclu}},
-      {QStringLiteral("Adresi"), QStringLiteral("BORCLUADRESI"), FieldKind::Memo,
+      {QStringLiteral("Adresi"),
+       QStringLiteral("BORCLUADRESI"),
+       FieldKind::Memo,
        {.group = gBorclu, .wide = true}},
-      {QStringLiteral("Kefil Adı"), QStringLiteral("BORCLUKEFILADI"), FieldKind::Text,
+      {QStringLiteral("Kefil Adı"),
+       QStringLiteral("BORCLUKEFILADI"),
+       FieldKind::Text,
        {.maxLength = 130, .group = gBorclu}},
-      {QStringLiteral("Kefil Telefon"), QStringLiteral("BORCLUKEFILTELEFONU"), FieldKind::Text,
+      {QStringLiteral("Kefil Telefon"),
+       QStringLiteral("BORCLUKEFILTELEFONU"),
+       FieldKind::Text,
        {.maxLength = 30, .group = gBorclu}},
-      {QStringLiteral("Kefil TC Kimlik No"), QStringLiteral("BORCLUTCKIMLIK"), FieldKind::Text,
+      {QStringLiteral("Kefil TC Kimlik No"),
+       QStringLiteral("BORCLUTCKIMLIK"),
+       FieldKind::Text,
        {.maxLength = 20, .group = gBorclu}},
-      {QStringLiteral("Sözleşme Notları"), QStringLiteral("ACIKLAMA"), FieldKind::Memo,
+      {QStringLiteral("Sözleşme Notları"),
+       QStringLiteral("ACIKLAMA"),
+       FieldKind::Memo,
        {.wide = true}},
   });
   m_form->setDataset(m_sozlesme);
@@ -253,12 +293,18 @@ void TfrmSozlesme::kur() {
   m_liste->setAccessibleName(QStringLiteral("Senetler"));
   using ui::ColumnFormat;
   m_liste->setColumns({
-      {QStringLiteral("Vade Tarihi"), QStringLiteral("VADETARIHI"), ColumnFormat::Date,
+      {QStringLiteral("Vade Tarihi"),
+       QStringLiteral("VADETARIHI"),
+       ColumnFormat::Date,
        {.summary = ui::Summary::Count, .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
-      {QStringLiteral("Vade Miktarı"), QStringLiteral("VADEMIKTARI"), ColumnFormat::Money,
+      {QStringLiteral("Vade Miktarı"),
+       QStringLiteral("VADEMIKTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
       {QStringLiteral("Ödeme Tarihi"), QStringLiteral("ODEMETARIHI"), ColumnFormat::Date},
-      {QStringLiteral("Ödeme Miktarı"), QStringLiteral("ODEMEMIKTARI"), ColumnFormat::Money,
+      {QStringLiteral("Ödeme Miktarı"),
+       QStringLiteral("ODEMEMIKTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
       {QStringLiteral("Ödendi"), QStringLiteral("ODEMEDURUMU"), ColumnFormat::Flag},
       {QStringLiteral("Faturalı"), QStringLiteral("FATURADURUM"), ColumnFormat::Flag},
@@ -300,7 +346,9 @@ qint64 TfrmSozlesme::sozlesmeId() const {
   return m_sozlesme->value(QStringLiteral("ID")).toLongLong();
 }
 
-Money TfrmSozlesme::kalan() const { return para(m_sozlesme->value(QStringLiteral("KALANTUTAR"))); }
+Money TfrmSozlesme::kalan() const {
+  return para(m_sozlesme->value(QStringLiteral("KALANTUTAR")));
+}
 
 void TfrmSozlesme::kalaniHesapla() {
   const Money toplam = para(m_sozlesme->value(QStringLiteral("TOPLAMTUTAR")));
@@ -325,9 +373,9 @@ bool TfrmSozlesme::planKontrol(PlanTuru tur) {
   if (tur == PlanTuru::Tekli && (!tarih || !gun))
     return false;
   if (tur == PlanTuru::Tekli && m_vadeMiktari->money().value_or(Money()).isZero() &&
-      !ui::msg::sor(kOnay,
-                    QStringLiteral("Sıfır Vadeye Senet Yapıyorsunuz!\rDevam Etmek İstiyor musunuz?"),
-                    ui::msg::Icon::Warning, this))
+      !ui::msg::sor(
+          kOnay, QStringLiteral("Sıfır Vadeye Senet Yapıyorsunuz!\rDevam Etmek İstiyor musunuz?"),
+          ui::msg::Icon::Warning, this))
     return false;
   if (kalan().cents() <= 0 &&
       !ui::msg::sor(kOnay,
@@ -410,9 +458,9 @@ bool TfrmSozlesme::senetSil() {
   if (m_senetler->currentRow() < 0)
     return false;
   if (para(m_senetler->value(QStringLiteral("ODEMEMIKTARI"))).cents() > 0) {
-    ui::msg::goster(kOnay,
-                    QStringLiteral("Ödenmiş Senet Silinemez!\rÖncelikle Kasa Kaydını Silmelisiniz!"),
-                    ui::msg::Icon::Warning, this);
+    ui::msg::goster(
+        kOnay, QStringLiteral("Ödenmiş Senet Silinemez!\rÖncelikle Kasa Kaydını Silmelisiniz!"),
+        ui::msg::Icon::Warning, this);
     return false;
   }
   m_senetler->remove();
@@ -521,13 +569,13 @@ void TfrmSozlesme::pesinatiKaydet() {
   const QVariant islem = fb::Query::scalar(
       *t, QStringLiteral("select first 1 PESINSATIS_KASAGELIRID from PARAMETRELER order by ID"));
   try {
-    finans::pesinatYaz(
-        kasa, {sozlesmeId(), m_sozlesme->value(QStringLiteral("SOZLESMETARIHI")).toDate(),
-               m_ogrenci.value(QStringLiteral("ID")).toLongLong(),
-               finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")),
-                               m_ogrenci.value(QStringLiteral("SOYADI"))),
-               pesinat, m_sozlesme->value(QStringLiteral("PESINATODEMESEKLI")).toString(), islem,
-               QDate::currentDate()});
+    finans::pesinatYaz(kasa,
+                       {sozlesmeId(), m_sozlesme->value(QStringLiteral("SOZLESMETARIHI")).toDate(),
+                        m_ogrenci.value(QStringLiteral("ID")).toLongLong(),
+                        finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")),
+                                        m_ogrenci.value(QStringLiteral("SOYADI"))),
+                        pesinat, m_sozlesme->value(QStringLiteral("PESINATODEMESEKLI")).toString(),
+                        islem, QDate::currentDate()});
     t->commitRetaining();
   } catch (...) {
     t->rollbackRetaining();

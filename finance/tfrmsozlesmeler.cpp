@@ -36,7 +36,9 @@ const char *const kSenetBas = "Senet Bas";
 const char *const kOdemeDokumu = "Ödeme Dökümü";
 const char *const kMakbuz = "Tahsilat Makbuzu Bas";
 
-QString s(const char *t) { return QString::fromUtf8(t); }
+QString s(const char *t) {
+  return QString::fromUtf8(t);
+}
 
 } // namespace
 
@@ -44,11 +46,11 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
     : QWidget(parent), m_kart(kart), m_tr(kart.transaction().connection()) {
   setAccessibleName(baslik());
   m_sozlesme = new fb::Dataset(m_tr, this);
-  m_sozlesme->setSelectSql(QStringLiteral(
-      "select S.*, D.DONEMADI from SOZLESME S"
-      " left join OGRENCI O on O.ID = S.OGRENCIID"
-      " left join DONEM D on D.ID = S.DONEMID and D.SUBENO = O.SUBENO"
-      " where S.OGRENCIID = :oid order by S.SOZLESMETARIHI desc, S.ID desc"));
+  m_sozlesme->setSelectSql(
+      QStringLiteral("select S.*, D.DONEMADI from SOZLESME S"
+                     " left join OGRENCI O on O.ID = S.OGRENCIID"
+                     " left join DONEM D on D.ID = S.DONEMID and D.SUBENO = O.SUBENO"
+                     " where S.OGRENCIID = :oid order by S.SOZLESMETARIHI desc, S.ID desc"));
   m_sozlesme->setTableName(QStringLiteral("SOZLESME"));
   m_senet = new fb::Dataset(m_tr, this);
   // One fixed order for the list and for the collection walk over it.
@@ -95,28 +97,35 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
   m_senetListe = new ui::Grid(bolme);
   m_senetListe->setAccessibleName(QStringLiteral("Senetler"));
   m_senetListe->setColumns({
-      {QStringLiteral("Vade Tarihi"), QStringLiteral("VADETARIHI"), ColumnFormat::Date,
+      {QStringLiteral("Vade Tarihi"),
+       QStringLiteral("VADETARIHI"),
+       ColumnFormat::Date,
        {.summary = ui::Summary::Count, .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
-      {QStringLiteral("Vade Miktarı"), QStringLiteral("VADEMIKTARI"), ColumnFormat::Money,
+      {QStringLiteral("Vade Miktarı"),
+       QStringLiteral("VADEMIKTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
       {QStringLiteral("Ödeme Tarihi"), QStringLiteral("ODEMETARIHI"), ColumnFormat::Date},
-      {QStringLiteral("Ödeme Miktarı"), QStringLiteral("ODEMEMIKTARI"), ColumnFormat::Money,
+      {QStringLiteral("Ödeme Miktarı"),
+       QStringLiteral("ODEMEMIKTARI"),
+       ColumnFormat::Money,
        {.summary = ui::Summary::Sum}},
       {QStringLiteral("Ödeme Durumu"), QStringLiteral("ODEMEDURUMU"), ColumnFormat::Flag},
       {QStringLiteral("Avukat"), QStringLiteral("AVUKATDURUM"), ColumnFormat::Flag},
-      {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ColumnFormat::Text,
-       {.width = 220}},
+      {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), ColumnFormat::Text, {.width = 220}},
       {QStringLiteral("İptal"), QStringLiteral("IPTAL"), ColumnFormat::Flag},
-      {QStringLiteral("Faturalı Tutar"), QStringLiteral("FATURALANANMIKTAR"),
-       ColumnFormat::Money},
+      {QStringLiteral("Faturalı Tutar"), QStringLiteral("FATURALANANMIKTAR"), ColumnFormat::Money},
       {QStringLiteral("Fatura Durumu"), QStringLiteral("FATURADURUM"), ColumnFormat::Flag},
-      {QStringLiteral("Fat.Türü"), QStringLiteral("FATURALAMATURU"), ColumnFormat::Custom,
-       {.display = [](const QVariant &v, int) {
-          const QString t = v.toString();
-          return t == QLatin1String("K")   ? QStringLiteral("Kapalı")
-                 : t == QLatin1String("A") ? QStringLiteral("Açık")
-                                           : t;
-        }}},
+      {QStringLiteral("Fat.Türü"),
+       QStringLiteral("FATURALAMATURU"),
+       ColumnFormat::Custom,
+       {.display =
+            [](const QVariant &v, int) {
+              const QString t = v.toString();
+              return t == QLatin1String("K")   ? QStringLiteral("Kapalı")
+                     : t == QLatin1String("A") ? QStringLiteral("Açık")
+                                               : t;
+            }}},
   });
   m_senetListe->setFilterRowVisible(false);
   m_senetListe->setFooterVisible(true);
@@ -231,9 +240,8 @@ void TfrmSozlesmeler::listele() {
 
 void TfrmSozlesmeler::senetleriOku() {
   ui::guard(this, [this] {
-    const qint64 id = m_sozlesme->currentRow() >= 0
-                          ? m_sozlesme->value(QStringLiteral("ID")).toLongLong()
-                          : 0;
+    const qint64 id =
+        m_sozlesme->currentRow() >= 0 ? m_sozlesme->value(QStringLiteral("ID")).toLongLong() : 0;
     m_senet->setParam(QStringLiteral("sid"), id);
     m_senet->open();
   });
@@ -249,7 +257,9 @@ void TfrmSozlesmeler::senetleriYenile() {
   });
 }
 
-bool TfrmSozlesmeler::senetSecili() const { return m_senet->isOpen() && m_senet->currentRow() >= 0; }
+bool TfrmSozlesmeler::senetSecili() const {
+  return m_senet->isOpen() && m_senet->currentRow() >= 0;
+}
 
 QVariantMap TfrmSozlesmeler::ogrenciSatiri() const {
   QVariantMap m;
@@ -331,7 +341,8 @@ void TfrmSozlesmeler::TaksitOde() {
   const QVariantMap ogrenci = ogrenciSatiri();
   const QString notlar =
       QStringLiteral("Senet Tahsilatı - ") +
-      finans::adSoyad(ogrenci.value(QStringLiteral("ADI")), ogrenci.value(QStringLiteral("SOYADI"))) +
+      finans::adSoyad(ogrenci.value(QStringLiteral("ADI")),
+                      ogrenci.value(QStringLiteral("SOYADI"))) +
       QStringLiteral(" (") +
       m_senet->value(QStringLiteral("VADETARIHI")).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
       QLatin1Char(')');

@@ -36,8 +36,8 @@ public:
   void TaksitOdemeleriniGoster();
   void OdemeDokumu();
   void TahsilatMakbuzuBas();
-  void TaksitIptal();        // "Taksit İptal Oldu"
-  void TaksitIptalGeriAl();  // "Taksit İptali İşlemini Geri Al"
+  void TaksitIptal();       // "Taksit İptal Oldu"
+  void TaksitIptalGeriAl(); // "Taksit İptali İşlemini Geri Al"
   void SenetBas();
   void Duzenle();
   void FaturasiKesildi();

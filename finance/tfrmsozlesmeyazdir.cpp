@@ -30,6 +30,11 @@ const Secenek kSablonlar[] = {{"Sözleşme-1", "sozlesme.fr3"},
                               {"Sözleşme-3", "sozlesme3.fr3"},
                               {"Sözleşme MEB", "sozlesme_meb.fr3"}};
 
+QString tarihMetni(const ui::DateEdit *e) {
+  const QDate d = e->date();
+  return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
 QString tutarMetni(const ui::MoneyEdit *e) {
   const auto m = e->money();
   return m ? m->toDisplay() : QString();
@@ -132,17 +137,17 @@ void TfrmSozlesmeYazdir::setSablon(const QString &dosya) {
 }
 
 QVariantMap TfrmSozlesmeYazdir::degiskenler() const {
-  return {{QStringLiteral("baslamatar"), m_baslama->text()},
-          {QStringLiteral("bitistar"), m_bitis->text()},
+  return {{QStringLiteral("baslamatar"), tarihMetni(m_baslama)},
+          {QStringLiteral("bitistar"), tarihMetni(m_bitis)},
           {QStringLiteral("tamgunucret"), tutarMetni(m_tamGun)},
           {QStringLiteral("yarimgunucret"), tutarMetni(m_yarimGun)},
-          {QStringLiteral("duzenlemetarihi"), m_duzenleme->text()},
+          {QStringLiteral("duzenlemetarihi"), tarihMetni(m_duzenleme)},
           {QStringLiteral("duzenlenenkisi"), m_kisi->text()},
           {QStringLiteral("geneltutar"), tutarMetni(m_tutar)},
           {QStringLiteral("indirimlitutar"), tutarMetni(m_indirimli)},
           {QStringLiteral("vadesayisi"), m_vadeSayisi->text()},
           {QStringLiteral("sonodemegunu"), m_sonGun->text()},
-          {QStringLiteral("sonodemetarihi"), m_sonTarih->text()}};
+          {QStringLiteral("sonodemetarihi"), tarihMetni(m_sonTarih)}};
 }
 
 void TfrmSozlesmeYazdir::calistir(bool tasarim) {
@@ -167,5 +172,9 @@ void TfrmSozlesmeYazdir::calistir(bool tasarim) {
   });
 }
 
-void TfrmSozlesmeYazdir::Yazdir() { calistir(false); }
-void TfrmSozlesmeYazdir::Tasarla() { calistir(true); }
+void TfrmSozlesmeYazdir::Yazdir() {
+  calistir(false);
+}
+void TfrmSozlesmeYazdir::Tasarla() {
+  calistir(true);
+}

@@ -26,9 +26,8 @@ class MoneyEdit;
 class TfrmSozlesmeYazdir : public QDialog {
   Q_OBJECT
 public:
-  TfrmSozlesmeYazdir(fb::Transaction &t, kres::OgrenciKarti *kart,
-                     fb::AbstractDataset &sozlesmeler, fb::AbstractDataset &senetler,
-                     QWidget *parent = nullptr);
+  TfrmSozlesmeYazdir(fb::Transaction &t, kres::OgrenciKarti *kart, fb::AbstractDataset &sozlesmeler,
+                     fb::AbstractDataset &senetler, QWidget *parent = nullptr);
 
   void Yazdir();
   void Tasarla();

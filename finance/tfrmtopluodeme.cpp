@@ -35,9 +35,13 @@ TfrmTopluOdeme::TfrmTopluOdeme(fb::Connection &db, const QList<qint64> &senetler
   m_form = new ui::FieldForm(this);
   using ui::FieldKind;
   m_form->setFields({
-      {QStringLiteral("Ödeme Türü"), QStringLiteral("ISLEMSEKLI"), FieldKind::Choice,
+      {QStringLiteral("Ödeme Türü"),
+       QStringLiteral("ISLEMSEKLI"),
+       FieldKind::Choice,
        {.items = finans::tahsilatOdemeSekilleri(), .freeText = true}},
-      {QStringLiteral("İşlem"), QStringLiteral("ISLEM"), FieldKind::Lookup,
+      {QStringLiteral("İşlem"),
+       QStringLiteral("ISLEM"),
+       FieldKind::Lookup,
        {.lookup = m_gelir, .lookupDisplay = QStringLiteral("GELIRADI")}},
       {QStringLiteral("İşlem Tarihi"), QStringLiteral("ISLEMTARIHI"), FieldKind::Date},
       {QStringLiteral("İşlem Tutarı"), QStringLiteral("ISLEMTUTARI"), FieldKind::Money},

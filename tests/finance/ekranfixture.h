@@ -17,7 +17,8 @@
 // The student card as the contract page sees it: the student of a select.
 class KartTaklidi : public kres::OgrenciKarti {
 public:
-  explicit KartTaklidi(fb::Connection &db, qint64 ogrenciId) : m_tr(db), m_ogrenci(m_tr), m_egitim(m_tr) {
+  explicit KartTaklidi(fb::Connection &db, qint64 ogrenciId)
+      : m_tr(db), m_ogrenci(m_tr), m_egitim(m_tr) {
     m_ogrenci.setSelectSql("select * from OGRENCI where ID = :id");
     m_ogrenci.setParam("id", ogrenciId);
     m_ogrenci.open();
@@ -56,9 +57,9 @@ struct EkranFixture : FinansFixture {
 
   EkranFixture() {
     QVariantMap user;
-    for (const char *hak : {"SOZLESMEGOREBILIR", "SOZLESMEYAPABILIR", "SOZLESMESILEBILIR",
-                            "SENETSILEBILIR", "SENETODEYEBILIR", "KASASILEBILIR",
-                            "KASARAPORGOREBILIR", "FATURALARIGOSTER"})
+    for (const char *hak :
+         {"SOZLESMEGOREBILIR", "SOZLESMEYAPABILIR", "SOZLESMESILEBILIR", "SENETSILEBILIR",
+          "SENETODEYEBILIR", "KASASILEBILIR", "KASARAPORGOREBILIR", "FATURALARIGOSTER"})
       user.insert(QString::fromLatin1(hak), 1);
     kres::session().user = user;
     kres::session().templateFolder =

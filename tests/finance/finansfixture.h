@@ -16,7 +16,9 @@
 #include <QtTest>
 #include <memory>
 
-inline Money tl(double lira) { return Money::fromCents(qRound64(lira * 100)); }
+inline Money tl(double lira) {
+  return Money::fromCents(qRound64(lira * 100));
+}
 
 struct FinansFixture {
   TestDatabase db;

@@ -51,7 +51,6 @@ QString basilan(report::Report &r) {
   return s;
 }
 
-
 } // namespace
 
 class TestFinansEkranlar : public QObject {
@@ -130,8 +129,7 @@ void TestFinansEkranlar::yeniSozlesmePlanVePesinat() {
   QCOMPARE(kasa.at(0).value("SUBENO").toString(), "1");
   QCOMPARE(kasa.at(0).value("DONEMID").toInt(), f.donem);
   QCOMPARE(kasa.at(0).value("ACIKLAMA").toString(),
-           QDate::currentDate().toString("dd.MM.yyyy") +
-               " Tarihli Sözleşme Peşinatı - Ayşe Çelik");
+           QDate::currentDate().toString("dd.MM.yyyy") + " Tarihli Sözleşme Peşinatı - Ayşe Çelik");
 }
 
 void TestFinansEkranlar::planRetleriHicbirSeyYazmaz_data() {
@@ -142,19 +140,20 @@ void TestFinansEkranlar::planRetleriHicbirSeyYazmaz_data() {
   QTest::addColumn<bool>("kusuratsiz");
   QTest::addColumn<QString>("mesaj");
   const QDate d(2024, 9, 1);
-  QTest::newRow("sıfır taksit") << 1000.0 << d << "Aylık" << "0" << false
-                                << finans::eksikBilgiMesaji();
-  QTest::newRow("başlangıç yok") << 1000.0 << QDate() << "Aylık" << "3" << false
-                                 << finans::eksikBilgiMesaji();
-  QTest::newRow("vade yok") << 1000.0 << d << "" << "3" << false << finans::eksikBilgiMesaji();
-  QTest::newRow("vade metni") << 1000.0 << d << "haftalık" << "3" << false
-                              << finans::vadeHatasiMesaji();
-  QTest::newRow("kesirli sayı") << 1000.0 << d << "30" << "2,5" << false
-                                << finans::vadeSayisiHatasiMesaji();
-  QTest::newRow("küsüratsız son taksit eksi") << 40.0 << d << "Aylık" << "6" << true
-                                              << finans::sifirTaksitMesaji();
-  QTest::newRow("eksi toplam") << -100.0 << d << "Aylık" << "3" << false
-                               << "Toplam Tutar ve Peşinat Tutarı Eksi Olamaz!";
+  QTest::newRow("sıfır taksit") << 1000.0 << d << "Aylık"
+                                << "0" << false << finans::eksikBilgiMesaji();
+  QTest::newRow("başlangıç yok") << 1000.0 << QDate() << "Aylık"
+                                 << "3" << false << finans::eksikBilgiMesaji();
+  QTest::newRow("vade yok") << 1000.0 << d << ""
+                            << "3" << false << finans::eksikBilgiMesaji();
+  QTest::newRow("vade metni") << 1000.0 << d << "haftalık"
+                              << "3" << false << finans::vadeHatasiMesaji();
+  QTest::newRow("kesirli sayı") << 1000.0 << d << "30"
+                                << "2,5" << false << finans::vadeSayisiHatasiMesaji();
+  QTest::newRow("küsüratsız son taksit eksi") << 40.0 << d << "Aylık"
+                                              << "6" << true << finans::sifirTaksitMesaji();
+  QTest::newRow("eksi toplam") << -100.0 << d << "Aylık"
+                               << "3" << false << "Toplam Tutar ve Peşinat Tutarı Eksi Olamaz!";
 }
 
 void TestFinansEkranlar::planRetleriHicbirSeyYazmaz() {
@@ -363,8 +362,7 @@ void TestFinansEkranlar::kartTaksitOde() {
   f.sonra<TfrmTopluOdeme>([&](TfrmTopluOdeme &d) {
     [&] {
       QCOMPARE(f.para(d.veri()->value("ISLEMTUTARI")), tl(300));
-      QCOMPARE(d.veri()->value("ACIKLAMA").toString(),
-               "Senet Tahsilatı - Ayşe Çelik (15.09.2024)");
+      QCOMPARE(d.veri()->value("ACIKLAMA").toString(), "Senet Tahsilatı - Ayşe Çelik (15.09.2024)");
     }();
     d.veri()->setValue("ISLEMSEKLI", "Nakit");
     d.veri()->setValue("ISLEM", gelir);
@@ -385,8 +383,7 @@ void TestFinansEkranlar::kartTaksitOde() {
   sayfa.TaksitOde();
   QVERIFY(sayfa.tblSenetler()->locateId(iptal));
   sayfa.TaksitOde();
-  QCOMPARE(f.mesajlar(),
-           (QStringList{"Bu Taksit Daha Önce Ödenmiş!", "Bu Taksit İptal Olmuş!"}));
+  QCOMPARE(f.mesajlar(), (QStringList{"Bu Taksit Daha Önce Ödenmiş!", "Bu Taksit İptal Olmuş!"}));
   QCOMPARE(f.kasaSayisi(), 3);
 
   // Without the right nothing happens.
@@ -505,7 +502,7 @@ void TestFinansEkranlar::kasaEkrani() {
   };
   satir("Kasa Tahsilat", 1, QDate(2023, 12, 31), 10);
   const int ocak = satir("Kasa Tahsilat", 1, QDate(2024, 1, 1), 20);
-  satir("Kasa Ödeme", 2, QDate(2024, 3, 11), 30);   // Monday of the week of 15 March
+  satir("Kasa Ödeme", 2, QDate(2024, 3, 11), 30); // Monday of the week of 15 March
   const int pesinat = satir("Sözleşme Peşinatı", 1, QDate(2024, 3, 15), 40, soz);
   const int tahsilat = satir("Sözleşme Senet Tahsilatı", 1, QDate(2024, 3, 20), 300, senet);
   satir("Kasa Tahsilat", 1, QDate(2024, 4, 1), 60);
@@ -696,8 +693,7 @@ void TestFinansEkranlar::gelirGiderTanimlari() {
   d.tblGider()->setValue("GIDERKODU", "ELK");
   d.tblGider()->setValue("GIDERLER", "Elektrik");
   QVERIFY(d.Kaydet());
-  const QVariantMap gider =
-      f.db.rows("select * from GIDERTAN where GIDERKODU = 'ELK'").value(0);
+  const QVariantMap gider = f.db.rows("select * from GIDERTAN where GIDERKODU = 'ELK'").value(0);
   QCOMPARE(gider.value("GIDERLER").toString(), "Elektrik");
   QVERIFY(gider.value("ID").toLongLong() > 1000000000); // apart from the income kinds
   // A built-in row (should one be listed) cannot be deleted.
@@ -730,8 +726,7 @@ void TestFinansEkranlar::kartSablonlari() {
   TfrmSozlesmeler sayfa(kart);
   sayfa.listele();
   QStringList basilanlar;
-  finans::setRaporIsleyici(
-      [&](report::Report &r, finans::RaporModu) { basilanlar << basilan(r); });
+  finans::setRaporIsleyici([&](report::Report &r, finans::RaporModu) { basilanlar << basilan(r); });
   sayfa.SenetBas();
   sayfa.TahsilatMakbuzuBas();
   sayfa.OdemeDokumu();
@@ -748,12 +743,11 @@ void TestFinansEkranlar::kartSablonlari() {
   QVERIFY(basilanlar.at(1).contains("BİNİKİYÜZELLİ TL , ELLİ KR"));
   QVERIFY(basilanlar.at(2).contains("16.09.2024"));
 
-  for (const char *sablon : {"sozlesme.fr3", "sozlesme_hususi.fr3", "sozlesme3.fr3",
-                             "sozlesme_meb.fr3"}) {
+  for (const char *sablon :
+       {"sozlesme.fr3", "sozlesme_hususi.fr3", "sozlesme3.fr3", "sozlesme_meb.fr3"}) {
     report::Report r;
     QVERIFY(finans::sablonYukle(r, QString::fromLatin1(sablon), nullptr));
-    finans::KartRaporu kaynak(sayfa.transaction(), &kart, sayfa.tblSozlesme(),
-                              sayfa.tblSenetler());
+    finans::KartRaporu kaynak(sayfa.transaction(), &kart, sayfa.tblSozlesme(), sayfa.tblSenetler());
     kaynak.setYazdirmaDegerleri({{"duzenlenenkisi", "Ayşe Çelik"}, {"geneltutar", "2.500,00 TL"}});
     kaynak.kur(r);
     const QString m = basilan(r);

@@ -50,8 +50,8 @@ void TestFinansKurallar::yuvarlama() {
   QCOMPARE(finans::roundTo(tl(-135), 1), tl(-140));
   QCOMPARE(finans::roundTo(tl(333.33), -2), tl(333.33));
   QCOMPARE(finans::esitPay(tl(1000), 3), tl(333.33));
-  QCOMPARE(finans::esitPay(Money::fromCents(5), 2), Money::fromCents(2));   // 2.5 -> 2
-  QCOMPARE(finans::esitPay(Money::fromCents(15), 2), Money::fromCents(8));  // 7.5 -> 8
+  QCOMPARE(finans::esitPay(Money::fromCents(5), 2), Money::fromCents(2));  // 2.5 -> 2
+  QCOMPARE(finans::esitPay(Money::fromCents(15), 2), Money::fromCents(8)); // 7.5 -> 8
   QCOMPARE(finans::esitPay(tl(2000), 3), tl(666.67));
 }
 
@@ -68,10 +68,9 @@ void TestFinansKurallar::otomatikPlan_data() {
                             << taksitler({{eylul, 333.33},
                                           {QDate(2024, 10, 15), 333.33},
                                           {QDate(2024, 11, 15), 333.34}});
-  QTest::newRow("1000 / 3 küsüratsız") << 1000.0 << 3 << eylul << "Aylık" << true
-                                       << taksitler({{eylul, 330},
-                                                     {QDate(2024, 10, 15), 330},
-                                                     {QDate(2024, 11, 15), 340}});
+  QTest::newRow("1000 / 3 küsüratsız")
+      << 1000.0 << 3 << eylul << "Aylık" << true
+      << taksitler({{eylul, 330}, {QDate(2024, 10, 15), 330}, {QDate(2024, 11, 15), 340}});
   QTest::newRow("1000 / 6 küsüratsız: son taksit eksik kalır")
       << 1000.0 << 6 << eylul << "Aylık" << true
       << taksitler({{eylul, 170},
@@ -172,17 +171,16 @@ void TestFinansKurallar::tahsilatKontrolleri_data() {
   QTest::newRow("eksi tutar") << "Nakit" << -5.0 << 1 << bugun << tah
                               << "İşlem Tutarı Eksi Olamaz!";
   QTest::newRow("işlem") << "Nakit" << 10.0 << 0 << bugun << tah << "İşlem seçmediniz!";
-  QTest::newRow("tarih") << "Nakit" << 10.0 << 1 << QDate() << tah
-                         << "İşlem Tarihini seçmediniz!";
+  QTest::newRow("tarih") << "Nakit" << 10.0 << 1 << QDate() << tah << "İşlem Tarihini seçmediniz!";
   QTest::newRow("iki yıl önce") << "Nakit" << 10.0 << 1 << QDate(2022, 1, 1) << tah << QString();
   QTest::newRow("üç yıl önce") << "Nakit" << 10.0 << 1 << QDate(2021, 12, 31) << gir
                                << "İşlem Tarihini Yanlış Girdiniz!";
-  QTest::newRow("gelecek yıl") << "Nakit" << 10.0 << 1 << QDate(2025, 1, 1) << tah
-                               << "İşlem Tarihini Yanlış Girdiniz!\rGirdiğiniz Tarih bugünden büyük.";
-  QTest::newRow("bu yılın sonu") << "Nakit" << 10.0 << 1 << QDate(2024, 12, 31) << tah
-                                 << QString();
-  QTest::newRow("dağıtımda yıl bakılmaz") << "Nakit" << 10.0 << 1 << QDate(2019, 1, 1) << dag
-                                          << QString();
+  QTest::newRow("gelecek yıl")
+      << "Nakit" << 10.0 << 1 << QDate(2025, 1, 1) << tah
+      << "İşlem Tarihini Yanlış Girdiniz!\rGirdiğiniz Tarih bugünden büyük.";
+  QTest::newRow("bu yılın sonu") << "Nakit" << 10.0 << 1 << QDate(2024, 12, 31) << tah << QString();
+  QTest::newRow("dağıtımda yıl bakılmaz")
+      << "Nakit" << 10.0 << 1 << QDate(2019, 1, 1) << dag << QString();
 }
 
 void TestFinansKurallar::tahsilatKontrolleri() {
@@ -361,8 +359,7 @@ void TestFinansKurallar::silinemeyenKasaSatirlari() {
                              " ISLEMTARIHI, SUBENO) values ('Kasa Ödeme', 2, 40, '2024-09-01',"
                              " '1') returning ID");
   for (const auto &[id, mesaj] : QList<std::pair<int, QString>>{
-           {pesinat, finans::pesinatSilinemezMesaji()},
-           {yetim, finans::kayitSilinemediMesaji()}}) {
+           {pesinat, finans::pesinatSilinemezMesaji()}, {yetim, finans::kayitSilinemediMesaji()}}) {
     try {
       finans::kasaSatiriniSil(f.baglanti(), id);
       QFAIL("not refused");
@@ -391,8 +388,7 @@ void TestFinansKurallar::pesinatSatiri() {
   QCOMPARE(r.value("ISLEMTURU").toInt(), 1);
   QCOMPARE(f.para(r.value("ISLEMTUTARI")), tl(1500.5));
   QCOMPARE(r.value("ISLEMTARIHI").toDate(), QDate(2024, 9, 3));
-  QCOMPARE(r.value("ACIKLAMA").toString(),
-           "01.09.2024 Tarihli Sözleşme Peşinatı - Ayşe Çelik");
+  QCOMPARE(r.value("ACIKLAMA").toString(), "01.09.2024 Tarihli Sözleşme Peşinatı - Ayşe Çelik");
   QCOMPARE(r.value("ISLEMSEKLI").toString(), "Kredi Kartı");
   QCOMPARE(r.value("SUBENO").toString(), "1");
   QCOMPARE(r.value("KAYDIALAN").toString(), "MERVE");
