@@ -55,7 +55,9 @@ inline OgrenciKarti *&acikOgrenciKartiRef() {
   static OgrenciKarti *kart = nullptr;
   return kart;
 }
-inline OgrenciKarti *acikOgrenciKarti() { return acikOgrenciKartiRef(); }
+inline OgrenciKarti *acikOgrenciKarti() {
+  return acikOgrenciKartiRef();
+}
 
 // A page of the card besides its main page.
 class OgrenciKartiSayfasi {

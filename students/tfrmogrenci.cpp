@@ -355,8 +355,14 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
   grid->addWidget(sinifKutu, 0, 0);
   grid->addWidget(notKutu, 1, 0);
   grid->addWidget(m_servis, 2, 0);
+  // The photo group of the student is added here by the page that owns it.
+  m_fotoAlani = new QWidget(sayfa);
+  m_fotoAlani->setAccessibleName(s("Öğrenci Resmi"));
+  auto *foto = new QVBoxLayout(m_fotoAlani);
+  foto->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(genelKutu, 0, 1, 3, 1);
-  grid->addWidget(iletisimKutu, 0, 2, 3, 1);
+  grid->addWidget(iletisimKutu, 0, 2, 2, 1);
+  grid->addWidget(m_fotoAlani, 2, 2);
   grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 4);
   grid->setColumnStretch(2, 4);

@@ -83,6 +83,9 @@ public:
   QMenu *belgeMenusu() const { return m_belgeMenusu; }
   QMenu *listeMenusu() const { return m_listeMenusu; }
   QWidget *aramaAlani() const { return m_aramaAlani; }
+  // An empty place on the main page, beside the contact group, for the
+  // student's photo group.
+  QWidget *fotoAlani() const { return m_fotoAlani; }
   QString ogrenciSayisiMetni() const;
 
   // Search boxes (tab "Ara" and "Diğer Arama Seçenekleri").
@@ -175,6 +178,7 @@ private:
   ui::FieldForm *m_servis = nullptr;
   QLabel *m_yas = nullptr;
   QWidget *m_aramaAlani = nullptr;
+  QWidget *m_fotoAlani = nullptr;
   ui::LookupCombo *m_araSinif = nullptr;
   ui::LookupCombo *m_araOgrenimSekli = nullptr;
   QLineEdit *m_araOkulNo = nullptr;

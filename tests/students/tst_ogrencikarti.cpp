@@ -6,6 +6,7 @@
 #include "data/fb/dataset.h"
 #include "data/fb/error.h"
 #include "data/fb/query.h"
+#include "data/ogrencikarti.h"
 #include "ogrencifixture.h"
 #include "students/tfrmogrenci.h"
 #include "ui/editors.h"
@@ -14,10 +15,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -109,6 +114,9 @@ private Q_SLOTS:
   void gecersizTarihMetniKorunur();
   void baskaBilgisayarinDuzenlemesiyleCakisma();
   void sadeceAktifHatirlanir();
+  void sayfaKancalari();
+  void klavye();
+  void kayitBilgisi();
 };
 
 // Which students each listing shows (class restriction, "only active",
@@ -797,6 +805,147 @@ void TestOgrenciKarti::sadeceAktifHatirlanir() {
   f.kart->sadeceAktif()->setChecked(false);
   f.kart.reset();
   QVERIFY(!f.ac().sadeceAktif()->isChecked());
+}
+
+namespace {
+
+// A page of another subsystem, as the card sees it.
+struct SahteSayfa : kres::OgrenciKartiSayfasi {
+  SahteSayfa(QString b, bool g) : m_baslik(std::move(b)), m_gerekli(g) {}
+  QString baslik() const override { return m_baslik; }
+  QWidget *widget() override { return m_widget; }
+  bool kayitliOgrenciGerekir() const override { return m_gerekli; }
+  void ogrenciDegisti(qint64 id) override { ogrenci = id; }
+  void gosteriliyor() override { ++gosterilme; }
+  void kaydet(qint64 id) override {
+    if (hataVer) {
+      hataVer = false;
+      throw fb::Error(QStringLiteral("sayfa yazılamadı"));
+    }
+    kaydedilen << id;
+  }
+  void geriAlindi() override { ++geriAlma; }
+  fb::AbstractDataset *veri(const QString &tablo) override {
+    return tablo == QLatin1String("ANNEBILGISI") ? &anne : nullptr;
+  }
+  QString m_baslik;
+  bool m_gerekli;
+  QWidget *m_widget = new QWidget; // the card's tabs own it
+  qint64 ogrenci = -1;
+  int gosterilme = 0, geriAlma = 0;
+  bool hataVer = false;
+  QList<qint64> kaydedilen;
+  fb::MemoryDataset anne{{QStringLiteral("ADISOYADI")}};
+};
+
+} // namespace
+
+// Pages added by other subsystems follow the current student, are written by
+// "Kaydet" (a failing page commits nothing and the next save goes through),
+// forget their rows on a rollback, and a page that needs a stored student is
+// refused for a new one.
+void TestOgrenciKarti::sayfaKancalari() {
+  QList<SahteSayfa *> sayfalar;
+  kres::ogrenciKartiSayfalari().clear();
+  const auto temizle = qScopeGuard([] { kres::ogrenciKartiSayfalari().clear(); });
+  kres::ogrenciKartiSayfasiEkle(20, [&](kres::OgrenciKarti &) {
+    sayfalar << new SahteSayfa(QStringLiteral("Sözleşmeler"), true);
+    return sayfalar.last();
+  });
+  kres::ogrenciKartiSayfasiEkle(10, [&](kres::OgrenciKarti &) {
+    sayfalar << new SahteSayfa(QStringLiteral("Veli ve Aile Bilgileri"), false);
+    return sayfalar.last();
+  });
+  {
+    Kart f;
+    const int id = f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
+    TfrmOgrenci &k = f.ac();
+    QCOMPARE(k.sayfalar()->count(), 3);
+    QCOMPARE(k.sayfalar()->tabText(1), QString("Veli ve Aile Bilgileri"));
+    SahteSayfa *aile = sayfalar.at(0), *sozlesme = sayfalar.at(1);
+    k.TumOgrencileriListele();
+    QCOMPARE(aile->ogrenci, qint64(id));
+    QCOMPARE(kres::acikOgrenciKarti(), static_cast<kres::OgrenciKarti *>(&k));
+    QCOMPARE(k.sayfaVerisi("ANNEBILGISI"), static_cast<fb::AbstractDataset *>(&aile->anne));
+    QCOMPARE(k.sayfaVerisi("OGRENCI"), static_cast<fb::AbstractDataset *>(k.tblOgrenci()));
+
+    k.sayfalar()->setCurrentIndex(2);
+    QCOMPARE(k.sayfalar()->currentIndex(), 2);
+    QCOMPARE(sozlesme->gosterilme, 1);
+    k.sayfalar()->setCurrentIndex(0);
+
+    f.yeniOgrenci("Deniz", "Öztürk");
+    QVERIFY(aile->geriAlma > 0);
+    const qint64 yeni = k.ogrenciId();
+    QCOMPARE(aile->ogrenci, yeni);
+    k.sayfalar()->setCurrentIndex(2);
+    QCOMPARE(f.sonMesaj().text, QString("Öncelikle Öğrenciyi Kaydetmelisiniz!"));
+    QCOMPARE(k.sayfalar()->currentIndex(), 0);
+    QCOMPARE(sozlesme->gosterilme, 1);
+    k.sayfalar()->setCurrentIndex(1); // a page without that need opens
+    QCOMPARE(k.sayfalar()->currentIndex(), 1);
+
+    aile->hataVer = true;
+    QVERIFY(!k.Kaydet());
+    QCOMPARE(f.sonMesaj().text, QString("sayfa yazılamadı"));
+    QCOMPARE(f.db.scalar("select count(*) from OGRENCI").toInt(), 1);
+    QVERIFY(k.Kaydet());
+    QCOMPARE(aile->kaydedilen, QList<qint64>{yeni});
+    QCOMPARE(sozlesme->kaydedilen, QList<qint64>{yeni});
+    QCOMPARE(f.db.scalar("select count(*) from OGRENCI").toInt(), 2);
+    QCOMPARE(f.db.scalar("select count(*) from EGITIMLER").toInt(), 2);
+  }
+  QCOMPARE(kres::acikOgrenciKarti(), nullptr);
+}
+
+// Enter and the arrows move between the card's fields; Enter in a search box
+// searches and keeps the focus there.
+void TestOgrenciKarti::klavye() {
+  Kart f;
+  f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
+  f.ogrenci({"Ayşe", "Çelik", "Devam Ediyor"});
+  TfrmOgrenci &k = f.ac();
+  k.show();
+  k.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&k));
+  k.TumOgrencileriListele();
+  f.kutu("ADI")->setFocus();
+  QTest::keyClick(f.kutu("ADI"), Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), f.kutu("SOYADI"));
+  QTest::keyClick(f.kutu("SOYADI"), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), f.kutu("TCKIMLIKNO"));
+  QTest::keyClick(f.kutu("TCKIMLIKNO"), Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), f.kutu("SOYADI"));
+
+  k.araAdi()->setFocus();
+  k.araAdi()->setText(QStringLiteral("ış"));
+  QTest::keyClick(k.araAdi(), Qt::Key_Return);
+  QCOMPARE(f.liste(), QStringList{"Işık Yılmaz"});
+  QCOMPARE(QApplication::focusWidget(), k.araAdi());
+}
+
+void TestOgrenciKarti::kayitBilgisi() {
+  Kart f;
+  const int id = f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
+  f.db.execute("update OGRENCI set KAYDIALAN = 'AYŞE', KAYITTARIHI = '2024-09-02',"
+               " KAYITSAATI = '14:35:00' where ID = :id",
+               {{"id", id}});
+  TfrmOgrenci &k = f.ac();
+  k.TumOgrencileriListele();
+  QString tarih, kullanici, baslik;
+  QTimer::singleShot(0, [&] {
+    auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!d)
+      return;
+    baslik = d->windowTitle();
+    tarih = d->findChild<QLabel *>("olusturmaTarihi")->text();
+    kullanici = d->findChild<QLabel *>("olusturanKullanici")->text();
+    d->accept();
+  });
+  k.KayitBilgisi();
+  QCOMPARE(baslik, QString("Kayıt Bilgisi"));
+  QCOMPARE(tarih, QString("02.09.2024 14:35"));
+  QCOMPARE(kullanici, QString("AYŞE"));
 }
 
 QTEST_MAIN(TestOgrenciKarti)
