@@ -1409,6 +1409,10 @@ void Generator::run() {
   if (m_user.isEmpty())
     m_user = QStringLiteral("ADMIN");
   report();
+  // The cash rows of the demo are many: their day balances are summed at the
+  // end in one statement, not kept row by row while they are written.
+  fb::Query::execute(m_tr, QStringLiteral("ALTER TRIGGER KASA_GUNLUK_AIUD INACTIVE"));
+  m_tr.commit();
   definitions();
   branches();
   // Staff first: classes, users and loans refer to teachers.
@@ -1433,10 +1437,15 @@ void Generator::run() {
                      {{QStringLiteral("no"), m_okulNo}});
   m_tr.commit();
   report();
-  // The cash book's day balances, as the daily cash report would add them up.
-  if (m_opt.progress)
-    m_opt.progress(QStringLiteral("Kasa gün bakiyeleri hesaplanıyor"));
-  fb::Query::execute(m_tr, QStringLiteral("EXECUTE PROCEDURE KASA_GUNLUK_BIRLESTIR"));
+  // The cash book's day balances, summed once instead of row by row.
+  fb::Query::execute(
+      m_tr, QStringLiteral("INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, TARIH, TUTAR)"
+                           " SELECT SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), ISLEMTARIHI,"
+                           " SUM(COALESCE(BORC, 0) - COALESCE(ALACAK, 0)) FROM KASA"
+                           " WHERE SUBENO IS NOT NULL AND ISLEMSEKLI IS NOT NULL"
+                           " AND ISLEMTARIHI IS NOT NULL"
+                           " GROUP BY SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), ISLEMTARIHI"));
+  fb::Query::execute(m_tr, QStringLiteral("ALTER TRIGGER KASA_GUNLUK_AIUD ACTIVE"));
   m_tr.commit();
 }
 

@@ -213,6 +213,20 @@ void TestDbCreate::demoDataIsBelievable() {
                " K.REFERANSTURU IN ('Sözleşme Senet Tahsilatı', 'Etkinlik Senet Tahsilatı')), 0)")),
            0);
   QCOMPARE(column(t, QStringLiteral("SELECT DISTINCT REFERANSTURU FROM KASA")).size(), 6);
+  // The day balances agree with the cash book, and later rows are followed again.
+  const QString balanceMismatch = QStringLiteral(
+      "SELECT COUNT(*) FROM (SELECT SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0) D, ISLEMTARIHI T,"
+      " SUM(BORC - ALACAK) S FROM KASA GROUP BY 1, 2, 3, 4) K"
+      " FULL JOIN (SELECT SUBENO, ISLEMSEKLI, DONEMID D, TARIH T, SUM(TUTAR) S FROM"
+      " (SELECT SUBENO, ISLEMSEKLI, DONEMID, TARIH, TUTAR FROM KASA_GUNLUK UNION ALL"
+      "  SELECT SUBENO, ISLEMSEKLI, DONEMID, TARIH, TUTAR FROM KASA_GUNLUK_HAREKET)"
+      " GROUP BY 1, 2, 3, 4) G ON G.SUBENO = K.SUBENO AND G.ISLEMSEKLI = K.ISLEMSEKLI"
+      " AND G.D = K.D AND G.T = K.T WHERE K.S IS DISTINCT FROM G.S AND COALESCE(K.S, G.S) <> 0");
+  QCOMPARE(count(balanceMismatch), 0);
+  fb::Query::execute(t, QStringLiteral("UPDATE KASA SET ISLEMTUTARI = ISLEMTUTARI + 1"
+                                       " WHERE ISLEMTURU = 1 AND MOD(ID, 7) = 0"));
+  QCOMPARE(count(balanceMismatch), 0);
+  t.rollback();
   QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KASA WHERE ISLEMTARIHI > '2025-03-12'")) == 0);
   QCOMPARE(column(t, QStringLiteral("SELECT DISTINCT DEVAMSIZLIKTURU FROM DEVAMSIZLIK"
                                     " WHERE DEVAMSIZLIKTURU IS NOT NULL"))
