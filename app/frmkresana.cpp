@@ -2,6 +2,9 @@
 
 #include "app/callerid.h"
 #include "app/donem.h"
+#include "app/kullanicilar.h"
+#include "app/kurum.h"
+#include "app/parametreler.h"
 #include "app/reminders.h"
 #include "app/session.h"
 #include "app/subesec.h"
@@ -301,7 +304,8 @@ void TFrmKresAna::setLoginHooks() {
     }
   };
   h.selectBranch = [this] {
-    TfrmSubeSec s(m_dm, [this] { return requestClose(); }, this);
+    TfrmSubeSec s(
+        m_dm, [this] { return requestClose(); }, this);
     return s.exec() == QDialog::Accepted && !m_ending;
   };
   h.showSession = [this] { showSession(); };
@@ -587,7 +591,20 @@ void TFrmKresAna::registerOwnScreens() {
   // The shell's own screens, through the same registry as every other.
   registerScreen(QStringLiteral("TfrmDonem"),
                  {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
-                   return new TfrmDonem(m_dm, [this] { return requestClose(); }, parent);
+                   return new TfrmDonem(
+                       m_dm, [this] { return requestClose(); }, parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmKurum"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmKurum(m_dm, parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmKullanicilar"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmKullanicilar(m_dm, parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmParametreler"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmParametreler(m_dm, parent);
                  }});
   registerScreen(QStringLiteral("TfrmDonemAktar"),
                  {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
