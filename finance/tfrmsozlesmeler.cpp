@@ -3,6 +3,7 @@
 #include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
 #include "data/fb/error.h"
+#include "data/fb/query.h"
 #include "finance/finansmetinleri.h"
 #include "finance/finansortak.h"
 #include "finance/kartraporu.h"
@@ -72,6 +73,7 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
   dugme("Yeni Sözleşme", [this] { YeniSozlesme(); });
   dugme("Sözleşme İncele", [this] { SozlesmeIncele(); });
   dugme("Sözleşme Yazdır", [this] { SozlesmeYazdir(); });
+  dugme("Öğrencinin Faturaları", [this] { OgrencininFaturalari(); });
   dugmeler->addStretch();
   dugme(kTaksitOde, [this] { TaksitOde(); });
   v->addLayout(dugmeler);
@@ -93,6 +95,18 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
   m_sozlesmeListe->setFilterRowVisible(false);
   m_sozlesmeListe->setDataset(m_sozlesme);
   connect(m_sozlesmeListe, &ui::Grid::rowDoubleClicked, this, [this] { SozlesmeIncele(); });
+  m_sozlesmeMenusu = new QMenu(this);
+  QAction *fatura = m_sozlesmeMenusu->addAction(QStringLiteral("Fatura Yazdır"));
+  fatura->setObjectName(fatura->text());
+  connect(fatura, &QAction::triggered, this, [this] { SozlesmeFaturaYazdir(); });
+  {
+    QTableView *view = m_sozlesmeListe->view();
+    view->disconnect(SIGNAL(customContextMenuRequested(QPoint)));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &p) {
+      m_sozlesmeMenusu->popup(view->viewport()->mapToGlobal(p));
+    });
+  }
 
   m_senetListe = new ui::Grid(bolme);
   m_senetListe->setAccessibleName(QStringLiteral("Senetler"));
@@ -157,6 +171,20 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
   eylemEkle("Düzenle", [this] { Duzenle(); });
   eylemEkle("Faturası Kesildi", [this] { FaturasiKesildi(); });
   eylemEkle("Faturalamayı İptal Et", [this] { FaturalamayiIptalEt(); });
+  m_menu->addSeparator();
+  eylemEkle("Avukata Verildi", [this] { AvukataVerildi(); });
+  eylemEkle("Fatura Yazdır (Seçili Takside)", [this] { SenetFaturaYazdir(false); });
+  eylemEkle("Fatura Yazdır (Sözleşme Tutarı)", [this] { SenetFaturaYazdir(true); });
+  QMenu *sms = m_menu->addMenu(QStringLiteral("Sms Gönder"));
+  sms->menuAction()->setObjectName(QStringLiteral("Sms Gönder"));
+  for (const auto &[metin, kime] :
+       {std::pair{"Anneye", SmsAlici::Anne}, std::pair{"Babaya", SmsAlici::Baba},
+        std::pair{"İletişim Bilgisine", SmsAlici::Ogrenci}}) {
+    QAction *a = sms->addAction(s(metin));
+    a->setObjectName(a->text());
+    const SmsAlici k = kime;
+    connect(a, &QAction::triggered, this, [this, k] { SmsGonder(k); });
+  }
   connect(m_menu, &QMenu::aboutToShow, this, [this] { haklariUygula(); });
   // The row menu of the notes list is this menu (it replaces the grid's own).
   QTableView *view = m_senetListe->view();
@@ -200,6 +228,8 @@ void TfrmSozlesmeler::haklariUygula() {
   buton(QStringLiteral("Sözleşme Yazdır"))->setVisible(silebilir);
   buton(QStringLiteral("Sözleşme Yazdır"))->setEnabled(yapabilir);
   buton(s(kTaksitOde))->setEnabled(odeyebilir);
+  buton(QStringLiteral("Öğrencinin Faturaları"))
+      ->setEnabled(hak(QStringLiteral("FATURALARIGOSTER")));
   eylem(s(kIptal))->setEnabled(senetSilebilir);
   eylem(s(kIptalGeriAl))->setEnabled(senetSilebilir);
   for (const char *t : {kTaksitOde, kSenetBas, kOdemeDokumu, kMakbuz})
@@ -448,6 +478,117 @@ void TfrmSozlesmeler::FaturalamayiIptalEt() {
     m_senet->post();
     m_tr.commitRetaining();
   });
+}
+
+// ------------------------------------------------------------------ other screens
+
+bool TfrmSozlesmeler::ekranAc(const QString &formClass, const QVariantMap &args) {
+  const kres::ScreenFactory *f = kres::screenFactory(formClass);
+  if (!f) {
+    ui::msg::bilgi(QStringLiteral("Bu ekran henüz hazır değil."), this);
+    return false;
+  }
+  QVariantMap a = args;
+  a.insert(QStringLiteral("sube"), kres::session().branch);
+  a.insert(QStringLiteral("donem"), kres::session().term);
+  a.insert(QStringLiteral("secilidonem"), kres::session().term);
+  a.insert(QStringLiteral("bugun"), QDate::currentDate());
+  a.insert(QStringLiteral("ogrenciid"), m_kart.ogrenciId());
+  ui::guard(this, [&] {
+    QWidget *w = f->create(this, a);
+    if (!w)
+      return;
+    if (f->activate)
+      f->activate(w, a);
+    if (auto *d = qobject_cast<QDialog *>(w)) {
+      finans::calistir(*d);
+      delete d;
+    } else {
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      w->setWindowFlag(Qt::Window);
+      w->setWindowModality(Qt::ApplicationModal);
+      w->show();
+    }
+  });
+  return true;
+}
+
+void TfrmSozlesmeler::OgrencininFaturalari() {
+  if (!kres::hak(QStringLiteral("FATURALARIGOSTER")) || m_kart.ogrenciId() == 0 ||
+      m_kart.yeniKayit())
+    return;
+  ekranAc(QStringLiteral("TfrmFaturaListesi"), {});
+}
+
+void TfrmSozlesmeler::SozlesmeFaturaYazdir() {
+  if (!m_sozlesme->isOpen() || m_sozlesme->currentRow() < 0) {
+    ui::msg::uyari(QStringLiteral("Sözleşme Seçmediniz!"), this);
+    return;
+  }
+  // The contract's down payment on one line, linked to the contract.
+  ekranAc(QStringLiteral("TfrmFaturaEkle"),
+          {{QStringLiteral("fiyat"), m_sozlesme->value(QStringLiteral("PESINAT"))},
+           {QStringLiteral("sozpesinatid"), m_sozlesme->currentId()}});
+}
+
+void TfrmSozlesmeler::SenetFaturaYazdir(bool sozlesmeTutari) {
+  if (!senetSecili())
+    return;
+  if (sozlesmeTutari)
+    ekranAc(QStringLiteral("TfrmFaturaEkle"),
+            {{QStringLiteral("fiyat"), m_sozlesme->value(QStringLiteral("TOPLAMTUTAR"))}});
+  else
+    ekranAc(QStringLiteral("TfrmFaturaEkle"),
+            {{QStringLiteral("fiyat"), m_senet->value(QStringLiteral("VADEMIKTARI"))},
+             {QStringLiteral("senetid"), m_senet->currentId()}});
+  senetleriYenile();
+}
+
+void TfrmSozlesmeler::AvukataVerildi() {
+  if (m_senet->rowCount() == 0 || !senetSecili())
+    return;
+  ekranAc(QStringLiteral("TFrmAvukataSenetVer"),
+          {{QStringLiteral("senetid"), m_senet->currentId()}});
+  senetleriYenile();
+}
+
+QVariantList TfrmSozlesmeler::smsAlicilari(SmsAlici kime) {
+  QVariant ad, tel;
+  if (kime == SmsAlici::Ogrenci) {
+    const QVariantMap o = ogrenciSatiri();
+    ad = finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI")));
+    tel = o.value(QStringLiteral("OGRENCICEPTEL"));
+  } else {
+    const QString tablo =
+        kime == SmsAlici::Baba ? QStringLiteral("BABABILGISI") : QStringLiteral("ANNEBILGISI");
+    fb::Query q(m_tr, QStringLiteral("select first 1 ADISOYADI, CEPTELEFONU from %1"
+                                     " where OGRENCIID = :o order by ID desc")
+                          .arg(tablo));
+    q.bind(QStringLiteral("o"), m_kart.ogrenciId());
+    q.exec();
+    if (q.next()) {
+      ad = q.value(0);
+      tel = q.value(1);
+    }
+    q.close();
+  }
+  return {QVariantMap{
+      {QStringLiteral("adisoyadi"), ad},
+      {QStringLiteral("telefonu"), tel},
+      {QStringLiteral("vadetarihi"), m_senet->value(QStringLiteral("VADETARIHI"))},
+      {QStringLiteral("odemetarihi"), m_senet->value(QStringLiteral("ODEMETARIHI"))},
+      {QStringLiteral("tutar"), m_senet->value(QStringLiteral("KALAN"))},
+  }};
+}
+
+void TfrmSozlesmeler::SmsGonder(SmsAlici kime) {
+  if (!senetSecili())
+    return;
+  QVariantList alicilar;
+  if (kres::isScreenRegistered(QStringLiteral("TfrmSmsGonder")) &&
+      !ui::guard(this, [&] { alicilar = smsAlicilari(kime); }))
+    return;
+  ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), alicilar}});
 }
 
 // ------------------------------------------------------------------ the card

@@ -42,6 +42,14 @@ public:
   void Duzenle();
   void FaturasiKesildi();
   void FaturalamayiIptalEt();
+  // Commands that open the screens of invoices, the lawyer and messages,
+  // when the program has them.
+  void OgrencininFaturalari();
+  void SozlesmeFaturaYazdir();                 // contract list "Fatura Yazdır"
+  void SenetFaturaYazdir(bool sozlesmeTutari); // "Fatura Yazdır (Seçili Takside / Sözleşme Tutarı)"
+  void AvukataVerildi();
+  enum class SmsAlici { Anne, Baba, Ogrenci };
+  void SmsGonder(SmsAlici kime); // "Anneye", "Babaya", "İletişim Bilgisine"
 
   void listele(); // the contracts of the current student, then the notes
   void haklariUygula();
@@ -52,6 +60,7 @@ public:
   ui::Grid *senetListesi() const { return m_senetListe; }
   // The notes' pop-up menu; other screens' commands on a note go here too.
   QMenu *senetMenusu() const { return m_menu; }
+  QMenu *sozlesmeMenusu() const { return m_sozlesmeMenusu; }
   QAction *eylem(const QString &metin) const; // a menu item by its text
   QPushButton *buton(const QString &metin) const;
   fb::Transaction &transaction() { return m_tr; }
@@ -72,6 +81,10 @@ private:
   bool senetSecili() const;
   QVariantMap ogrenciSatiri() const;
   void sablonCalistir(const QString &dosya, bool dokum);
+  // Opens a registered screen with the card's student; the main window's
+  // not-ready information when the program has no such screen.
+  bool ekranAc(const QString &formClass, const QVariantMap &args);
+  QVariantList smsAlicilari(SmsAlici kime);
 
   kres::OgrenciKarti &m_kart;
   fb::Transaction m_tr;
@@ -80,6 +93,7 @@ private:
   ui::Grid *m_sozlesmeListe = nullptr;
   ui::Grid *m_senetListe = nullptr;
   QMenu *m_menu = nullptr;
+  QMenu *m_sozlesmeMenusu = nullptr;
   qint64 m_ogrenci = 0;
   qint64 m_okunan = -1; // the student whose rows are read
 };

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
   void pesinatTuruSorulur();
   void kartTaksitOde();
   void kartSenetKomutlari();
+  void kartBaskaEkranKomutlari();
   void kasaGirSenetDenetimi();
   void kasaEkrani();
   void gunlukKasaToplamlari();
@@ -435,6 +437,54 @@ void TestFinansEkranlar::kartSenetKomutlari() {
 
   sayfa.FaturalamayiIptalEt();
   QCOMPARE(f.db.scalar("select FATURADURUM from SENETLER where ID = :i", {{"i", acik}}).toInt(), 0);
+}
+
+// The card's commands that belong to the invoice, lawyer and message screens:
+// the not-ready information while the program has no such screen, and the
+// note's data handed over once it has one.
+void TestFinansEkranlar::kartBaskaEkranKomutlari() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(600));
+  f.senet(soz, QDate(2024, 9, 15), tl(300));
+  const int ikinci = f.senet(soz, QDate(2024, 10, 15), tl(300), tl(120));
+  f.ekle("insert into ANNEBILGISI (OGRENCIID, ADISOYADI, CEPTELEFONU) values (:o, :a, :t)"
+         " returning ID",
+         {{"o", f.ogrenciId}, {"a", "Ayşe Çınar"}, {"t", "05321112233"}});
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  TfrmSozlesmeler sayfa(kart);
+  sayfa.listele();
+  QVERIFY(sayfa.tblSenetler()->locateId(ikinci));
+  for (const char *metin : {"Avukata Verildi", "Fatura Yazdır (Seçili Takside)",
+                            "Fatura Yazdır (Sözleşme Tutarı)", "Sms Gönder"})
+    QVERIFY2(sayfa.eylem(QString::fromUtf8(metin)), metin);
+  QVERIFY(sayfa.sozlesmeMenusu()->actions().value(0));
+  QCOMPARE(sayfa.sozlesmeMenusu()->actions().value(0)->text(), QStringLiteral("Fatura Yazdır"));
+
+  sayfa.AvukataVerildi();
+  sayfa.SenetFaturaYazdir(false);
+  sayfa.SozlesmeFaturaYazdir();
+  sayfa.OgrencininFaturalari();
+  QCOMPARE(f.mesajlar(), QStringList(4, QStringLiteral("Bu ekran henüz hazır değil.")));
+
+  QVariantMap verilen;
+  kres::registerScreen("TfrmSmsGonder", {[&](QWidget *parent, const QVariantMap &a) -> QWidget * {
+                         verilen = a;
+                         return new QDialog(parent);
+                       }});
+  sayfa.SmsGonder(TfrmSozlesmeler::SmsAlici::Anne);
+  const QVariantList alicilar = verilen.value("alicilar").toList();
+  QCOMPARE(alicilar.size(), 1);
+  const QVariantMap a = alicilar.first().toMap();
+  QCOMPARE(a.value("adisoyadi").toString(), QStringLiteral("Ayşe Çınar"));
+  QCOMPARE(a.value("telefonu").toString(), QStringLiteral("05321112233"));
+  QCOMPARE(a.value("vadetarihi").toDate(), QDate(2024, 10, 15));
+  QCOMPARE(f.para(a.value("tutar")), tl(180));
+  QCOMPARE(verilen.value("ogrenciid").toLongLong(), qint64(f.ogrenciId));
+  QVERIFY(f.mesajlar().isEmpty());
+
+  kres::session().user.insert("FATURALARIGOSTER", 0);
+  sayfa.haklariUygula();
+  QVERIFY(!sayfa.buton(QStringLiteral("Öğrencinin Faturaları"))->isEnabled());
 }
 
 // The entry dialog: a new collection naming another note than the card's is
