@@ -41,6 +41,9 @@
 #ifdef YUVA_HAVE_REPORT_ENGINE
 #include "reporting/engine/report.h"
 #endif
+#ifdef YUVA_HAVE_REPORTS
+#include "reporting/dmodulrapor.h"
+#endif
 
 using namespace kres;
 
@@ -351,6 +354,14 @@ void TFrmKresAna::fillTermSwitch() {
     m_terms->setCurrentIndex(m_terms->findData(d.value(current, QStringLiteral("ID"))));
   }
   m_fillingTerms = false;
+  publishTermText();
+}
+
+void TFrmKresAna::publishTermText() {
+#ifdef YUVA_HAVE_REPORTS
+  // Templates print the term shown in the switch as the variable "donem".
+  kres::reports::setTermText(m_terms->currentText());
+#endif
 }
 
 void TFrmKresAna::changeTerm(int termId) {
@@ -364,6 +375,7 @@ void TFrmKresAna::changeTerm(int termId) {
     m_terms->setCurrentIndex(i);
     m_fillingTerms = false;
   }
+  publishTermText();
 }
 
 void TFrmKresAna::applyRights() {
@@ -494,18 +506,13 @@ void TFrmKresAna::openScreenCommand(const Command &c) {
 }
 
 void TFrmKresAna::designTemplate(const QString &file) {
-  // The pre-registration form is looked up from the start-up folder.
-  if (file == QLatin1String("onkayitformu.fr3"))
-    QDir::setCurrent(session().startupFolder);
-#ifdef YUVA_HAVE_REPORT_ENGINE
-  report::Report r;
-  if (!r.loadFromFolder(session().templateFolder, file)) {
-    ui::msg::uyari(r.errorString(), this);
-    return;
-  }
-  r.addDataSource(QStringLiteral("kurum"), m_dm.tblKurum);
-  r.design(this);
+#ifdef YUVA_HAVE_REPORTS
+  // The report module loads the template (telling the user when it cannot),
+  // hands the designer its datasets and variables, and restores the start-up
+  // folder first for the pre-registration form.
+  kres::reports::designTemplate(this, file);
 #else
+  Q_UNUSED(file);
   ui::msg::bilgi(QStringLiteral("Bu ekran henüz hazır değil."), this);
 #endif
 }

@@ -71,7 +71,7 @@ public:
   QWidget *openScreen(const QString &formClass) const { return m_single.value(formClass); }
 
   // The screens the main window opens itself can be taken over by tests.
-  std::function<void()> openBackupScreen; // default: TfrmYedekleme, modal
+  std::function<void()> openBackupScreen;          // default: TfrmYedekleme, modal
   std::function<void(const QString &url)> openUrl; // default: QDesktopServices
 
 protected:
@@ -86,6 +86,7 @@ private:
   void applyRights();
   void showSession();
   void fillTermSwitch();
+  void publishTermText();
   void startCallerId();
   QVariantMap screenArgs(const kres::Command &c) const;
   void openScreenCommand(const kres::Command &c);

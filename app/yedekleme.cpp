@@ -1,6 +1,7 @@
 #include "app/yedekleme.h"
 
 #include "app/session.h"
+#include "data/dbcreate.h"
 #include "data/fb/backupservice.h"
 #include "data/fb/error.h"
 #include "ui/msg.h"
@@ -17,8 +18,8 @@
 namespace kres {
 
 QString monthFolderName(int month) {
-  static const char *const names[] = {"Ocak",    "Subat",  "Mart",  "Nisan", "Mayis", "Haziran",
-                                      "Temmuz",  "AGustos", "EylUl", "Ekim",  "Kasim", "Aralik"};
+  static const char *const names[] = {"Ocak",   "Subat",   "Mart",  "Nisan", "Mayis", "Haziran",
+                                      "Temmuz", "AGustos", "EylUl", "Ekim",  "Kasim", "Aralik"};
   if (month < 1 || month > 12)
     return {};
   return QString::fromLatin1(names[month - 1]);
@@ -105,11 +106,12 @@ TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
 }
 
 bool TfrmYedekleme::Yedekle() {
+  m_yedekle->setEnabled(false);
+  refreshStatistics();
   m_file = QDir(m_folder).filePath(kres::backupFileName(QDateTime::currentDateTime()));
   // The backup is taken by name, so the program's own attachment goes first;
   // the program is ending and does not open it again.
   m_dm.closeConnection();
-  m_yedekle->setEnabled(false);
   try {
     fb::BackupService service(m_dbLocation, m_user, m_password);
     service.backup(m_file, [this](const QString &line) {
@@ -129,4 +131,20 @@ bool TfrmYedekleme::Yedekle() {
                   ui::msg::Icon::Warning, this);
   accept();
   return true;
+}
+
+void TfrmYedekleme::refreshStatistics() {
+  // The optimiser's index figures are brought up to date once per exit, on a
+  // transaction of their own; a failure (a user who does not own the
+  // database, for one) is only told on the status line and the backup goes on.
+  if (!m_dm.db.isOpen())
+    return;
+  m_status->setText(QStringLiteral("İndeks istatistikleri güncelleniyor..."));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  try {
+    kres::refreshIndexStatistics(m_dm.db);
+    m_status->clear();
+  } catch (const fb::Error &e) {
+    m_status->setText(QStringLiteral("İndeks istatistikleri güncellenemedi: ") + e.message());
+  }
 }

@@ -45,6 +45,8 @@ public:
   bool Yedekle();
 
 private:
+  void refreshStatistics();
+
   TdModulKres &m_dm;
   QString m_location;
   QString m_password;

@@ -12,6 +12,7 @@
 #include "data/fb/error.h"
 #include "data/password.h"
 #include "data/settingsfile.h"
+#include "reporting/dmodulrapor.h"
 #include "tests/support/testdatabase.h"
 #include "ui/msg.h"
 #include "ui/ribbon.h"
@@ -66,8 +67,8 @@ struct Fixture {
       return true;
     };
     w->openBackupScreen = [this] { ++backups; };
-    setReminderPresenter([](ReminderKind, const ReminderLayout &, fb::AbstractDataset &,
-                            QWidget *) {});
+    setReminderPresenter(
+        [](ReminderKind, const ReminderLayout &, fb::AbstractDataset &, QWidget *) {});
   }
   ~Fixture() {
     w.reset();
@@ -133,15 +134,19 @@ private slots:
   }
 
   void fullRightsRibbonAndMenu() {
-    Fixture f({{"TAMYETKI", 1}, {"KASAGOREBILIR", 1}, {"SOZLESMERAPORGOREBILIR", 1},
-               {"KASARAPORGOREBILIR", 1}, {"PERSONELGOREBILIR", 1}, {"ETKINLIKGOREBILIR", 1},
-               {"ONKAYITALABILIR", 1}, {"DEMIRBASGOREBILIR", 1}});
+    Fixture f({{"TAMYETKI", 1},
+               {"KASAGOREBILIR", 1},
+               {"SOZLESMERAPORGOREBILIR", 1},
+               {"KASARAPORGOREBILIR", 1},
+               {"PERSONELGOREBILIR", 1},
+               {"ETKINLIKGOREBILIR", 1},
+               {"ONKAYITALABILIR", 1},
+               {"DEMIRBASGOREBILIR", 1}});
     f.w->resize(1280, 760);
     f.w->show();
     QVERIFY(f.login());
-    QCOMPARE(f.visible(), visibleCommands([](const QString &r) {
-               return r != "RANDEVUGOREBILIR";
-             }));
+    QCOMPARE(f.visible(),
+             visibleCommands([](const QString &r) { return r != "RANDEVUGOREBILIR"; }));
     QTest::qWait(100);
     // A ribbon menu opened, drawn over the window for the screenshot.
     QToolButton *b = f.w->ribbon()->button("raporlar:Tüm Raporlar");
@@ -166,11 +171,31 @@ private slots:
     // Only the branch's terms, standing on the active one.
     QCOMPARE(c->count(), 2);
     QCOMPARE(c->currentText(), QStringLiteral("2025-2026"));
+    // Templates print the term the switch shows.
+    QCOMPARE(reports::termText(), QStringLiteral("2025-2026"));
     const int older = f.db.scalar("select ID from DONEM where DONEMADI = '2024-2025'").toInt();
     c->setCurrentIndex(c->findData(older));
     QCOMPARE(session().term, older);
     QCOMPARE(f.dm->tblDonem->value("ID").toInt(), older);
     QCOMPARE(f.w->termPanel()->text(), QStringLiteral("Aktif Dönem : 2024-2025"));
+    QCOMPARE(reports::termText(), QStringLiteral("2024-2025"));
+  }
+
+  void designCommandsGoThroughTheReportModule() {
+    Fixture f;
+    QVERIFY(f.login());
+    QTemporaryDir templates;
+    session().templateFolder = templates.path();
+    const Command *design = nullptr;
+    for (const Command &c : commandTable())
+      if (c.action == CommandAction::DesignTemplate && c.target == "kasa.fr3")
+        design = &c;
+    QVERIFY(design);
+    f.w->runCommand(design->id);
+    // The template that is not there is named; the window stays usable.
+    QCOMPARE(ui::msg::shown().last().text,
+             reports::missingTemplateText(QDir(templates.path()).filePath("kasa.fr3")));
+    QCOMPARE(ui::msg::shown().last().caption, QStringLiteral("Uyarı"));
   }
 
   void commandsOpenScreens() {
