@@ -248,9 +248,9 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
     b->setAccessibleName(ipucu);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("----")) + 14);
-    b->setEnabled(kres::isScreenRegistered(ekran));
     connect(b, &QPushButton::clicked, this, [this, ekran, liste] {
-      ekranAc(ekran, {});
+      if (!ekranAc(ekran, {}))
+        return;
       try {
         liste->refresh();
       } catch (const fb::Error &e) {
@@ -486,6 +486,7 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);
   m_liste->setDataset(m_tblOgrenci);
+  m_liste->view()->horizontalHeader()->setStretchLastSection(true);
   m_liste->view()->installEventFilter(this);
   m_liste->view()->setContextMenuPolicy(Qt::CustomContextMenu);
   m_listeMenusu = new QMenu(m_liste);
@@ -497,44 +498,41 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
     auto ekle = [this](const QString &metin, auto yap) {
       connect(m_listeMenusu->addAction(metin), &QAction::triggered, this, yap);
     };
-    const bool sms = kres::isScreenRegistered(QStringLiteral("TfrmSmsGonder"));
-    if (sms) {
-      ekle(s("Seçili Öğrenciye Sms Gönder"), [this] {
-        if (!kayitliOgrenciVar(false))
-          return;
-        QVariantMap alici{
-            {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, m_tblOgrenci->currentRow())},
+    // Every item is offered; one whose screen is not in the program yet says
+    // so, as the main window's commands do.
+    ekle(s("Seçili Öğrenciye Sms Gönder"), [this] {
+      if (!ekranHazir(QStringLiteral("TfrmSmsGonder")) || !kayitliOgrenciVar(false))
+        return;
+      QVariantMap alici{
+          {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, m_tblOgrenci->currentRow())},
+          {QStringLiteral("telefonu"),
+           telefonkarektertemizle(m_tblOgrenci->value("OGRENCICEPTEL").toString())}};
+      ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), QVariantList{alici}}});
+    });
+    ekle(s("Listedeki Tüm Öğrencilere Sms Gönder"), [this] {
+      if (!ekranHazir(QStringLiteral("TfrmSmsGonder")))
+        return;
+      QVariantList alicilar;
+      for (int r = 0; r < m_tblOgrenci->rowCount(); ++r)
+        alicilar << QVariantMap{
+            {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, r)},
             {QStringLiteral("telefonu"),
-             telefonkarektertemizle(m_tblOgrenci->value("OGRENCICEPTEL").toString())}};
-        ekranAc(QStringLiteral("TfrmSmsGonder"),
-                {{QStringLiteral("alicilar"), QVariantList{alici}}});
-      });
-      ekle(s("Listedeki Tüm Öğrencilere Sms Gönder"), [this] {
-        QVariantList alicilar;
-        for (int r = 0; r < m_tblOgrenci->rowCount(); ++r)
-          alicilar << QVariantMap{
-              {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, r)},
-              {QStringLiteral("telefonu"),
-               telefonkarektertemizle(m_tblOgrenci->value(r, "OGRENCICEPTEL").toString())}};
-        if (!m_tblOgrenci->isEmpty())
-          m_tblOgrenci->first();
-        ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), alicilar}});
-      });
-      m_listeMenusu->addSeparator();
-    }
+             telefonkarektertemizle(m_tblOgrenci->value(r, "OGRENCICEPTEL").toString())}};
+      if (!m_tblOgrenci->isEmpty())
+        m_tblOgrenci->first();
+      ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), alicilar}});
+    });
+    m_listeMenusu->addSeparator();
     ekle(s("Öğrencinin Dönemleri"), [this] { OgrencininDonemleri(); });
     ekle(s("Eğitim Geçmişi"), [this] { EgitimGecmisi(); });
-    if (kres::isScreenRegistered(QStringLiteral("TfrmKurumAktar")))
-      ekle(s("Kurumlar Arası Transfer"), [this] { KurumlarArasiTransfer(); });
+    ekle(s("Kurumlar Arası Transfer"), [this] { KurumlarArasiTransfer(); });
     ekle(s("Ön Kayda Gönder"), [this] { OnKaydaGonder(); });
     ekle(s("Kayıt Bilgisi"), [this] { KayitBilgisi(); });
-    if (kres::isScreenRegistered(QStringLiteral("TfrmExcelVeriAl"))) {
-      m_listeMenusu->addSeparator();
-      ekle(s("Excel'den Veri Al"), [this] {
-        ekranAc(QStringLiteral("TfrmExcelVeriAl"), {});
+    m_listeMenusu->addSeparator();
+    ekle(s("Excel'den Veri Al"), [this] {
+      if (ekranAc(QStringLiteral("TfrmExcelVeriAl"), {}))
         TumOgrencileriListele();
-      });
-    }
+    });
   });
   v->addWidget(m_liste);
   h->addWidget(listeKutu, 3);
@@ -1312,16 +1310,25 @@ void TfrmOgrenci::EgitimGecmisi() {
 }
 
 void TfrmOgrenci::KurumlarArasiTransfer() {
-  if (!m_tblOgrenci->isOpen() || m_tblOgrenci->isEmpty() || !kayitliOgrenciVar(true))
+  if (!m_tblOgrenci->isOpen() || m_tblOgrenci->isEmpty())
     return;
-  ekranAc(QStringLiteral("TfrmKurumAktar"), {{QStringLiteral("ogrenciid"), ogrenciId()}});
-  listele(m_listelendi ? m_sonFiltre : temelFiltre());
+  if (!ekranHazir(QStringLiteral("TfrmKurumAktar")) || !kayitliOgrenciVar(true))
+    return;
+  if (ekranAc(QStringLiteral("TfrmKurumAktar"), {{QStringLiteral("ogrenciid"), ogrenciId()}}))
+    listele(m_listelendi ? m_sonFiltre : temelFiltre());
 }
 
-void TfrmOgrenci::ekranAc(const QString &formClass, const QVariantMap &args) {
+bool TfrmOgrenci::ekranHazir(const QString &formClass) {
+  if (kres::isScreenRegistered(formClass))
+    return true;
+  ui::msg::bilgi(s("Bu ekran henüz hazır değil."), this);
+  return false;
+}
+
+bool TfrmOgrenci::ekranAc(const QString &formClass, const QVariantMap &args) {
+  if (!ekranHazir(formClass))
+    return false;
   const kres::ScreenFactory *f = kres::screenFactory(formClass);
-  if (!f)
-    return;
   QVariantMap a = args;
   a.insert(QStringLiteral("sube"), kres::session().branch);
   a.insert(QStringLiteral("donem"), kres::session().term);
@@ -1332,7 +1339,7 @@ void TfrmOgrenci::ekranAc(const QString &formClass, const QVariantMap &args) {
     a.insert(QStringLiteral("ogrenciid"), ogrenciId());
   QWidget *w = f->create(this, a);
   if (!w)
-    return;
+    return false;
   if (auto *d = qobject_cast<QDialog *>(w)) {
     d->exec();
     delete d;
@@ -1341,4 +1348,5 @@ void TfrmOgrenci::ekranAc(const QString &formClass, const QVariantMap &args) {
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
   }
+  return true;
 }

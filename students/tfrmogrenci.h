@@ -148,7 +148,10 @@ private:
   void odakla(const QString &alan);
   bool kayitliOgrenciVar(bool uyar);
   bool gecersizTarihVar();
-  void ekranAc(const QString &formClass, const QVariantMap &args);
+  // Opens a screen of the registry for the current student; a screen the
+  // program does not have yet gives the main window's not-ready note.
+  bool ekranHazir(const QString &formClass);
+  bool ekranAc(const QString &formClass, const QVariantMap &args);
 
   fb::Connection &m_db;
   fb::Transaction m_tr;

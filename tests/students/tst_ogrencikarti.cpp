@@ -3,6 +3,7 @@
 // (F10), the age label, the questions raised when leaving fields, bad input
 // and a conflicting edit from another attachment.
 
+#include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
 #include "data/fb/error.h"
 #include "data/fb/query.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -117,6 +119,7 @@ private Q_SLOTS:
   void sayfaKancalari();
   void klavye();
   void kayitBilgisi();
+  void listeMenusu();
 };
 
 // Which students each listing shows (class restriction, "only active",
@@ -946,6 +949,55 @@ void TestOgrenciKarti::kayitBilgisi() {
   QCOMPARE(baslik, QString("Kayıt Bilgisi"));
   QCOMPARE(tarih, QString("02.09.2024 14:35"));
   QCOMPARE(kullanici, QString("AYŞE"));
+}
+
+// Every item of the list menu is offered; one whose screen the program does
+// not have says so, and a screen that is there gets the current student.
+void TestOgrenciKarti::listeMenusu() {
+  Kart f;
+  const int id = f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
+  TfrmOgrenci &k = f.ac();
+  k.TumOgrencileriListele();
+  QMenu *m = k.listeMenusu();
+  emit m->aboutToShow();
+  QStringList ogeler;
+  QAction *transfer = nullptr;
+  for (QAction *a : m->actions()) {
+    if (a->isSeparator())
+      continue;
+    ogeler << a->text();
+    if (a->text() == QStringLiteral("Kurumlar Arası Transfer"))
+      transfer = a;
+  }
+  QCOMPARE(ogeler,
+           (QStringList{"Seçili Öğrenciye Sms Gönder", "Listedeki Tüm Öğrencilere Sms Gönder",
+                        "Öğrencinin Dönemleri", "Eğitim Geçmişi", "Kurumlar Arası Transfer",
+                        "Ön Kayda Gönder", "Kayıt Bilgisi", "Excel'den Veri Al"}));
+
+  kres::registerScreen(QStringLiteral("TfrmKurumAktar"), {});
+  transfer->trigger();
+  QCOMPARE(f.mesajlar(), QStringList{"Bu ekran henüz hazır değil."});
+
+  QVariantMap verilen;
+  kres::registerScreen(QStringLiteral("TfrmKurumAktar"),
+                       {[&](QWidget *parent, const QVariantMap &a) -> QWidget * {
+                          verilen = a;
+                          auto *d = new QDialog(parent);
+                          QTimer::singleShot(0, d, &QDialog::reject);
+                          return d;
+                        },
+                        {}});
+  auto kaldir = qScopeGuard([] { kres::registerScreen(QStringLiteral("TfrmKurumAktar"), {}); });
+  transfer->trigger();
+  QCOMPARE(verilen.value("ogrenciid").toInt(), id);
+  QVERIFY(f.mesajlar().isEmpty());
+
+  // Not for a new student that is not stored yet.
+  verilen.clear();
+  k.YeniOgrenci();
+  transfer->trigger();
+  QVERIFY(verilen.isEmpty());
+  QCOMPARE(f.mesajlar(), QStringList{"Öncelikle Öğrenciyi Kaydetmelisiniz!"});
 }
 
 QTEST_MAIN(TestOgrenciKarti)
