@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,7 @@ TfrmOgrenciSec::TfrmOgrenciSec(fb::Connection &db, QWidget *parent) : QDialog(pa
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);
   m_liste->setDataset(m_tbl);
+  m_liste->view()->horizontalHeader()->setStretchLastSection(true);
   m_liste->view()->installEventFilter(this);
   connect(m_liste, &ui::Grid::rowDoubleClicked, this, [this] { Sec(); });
   h->addWidget(m_liste, 1);
