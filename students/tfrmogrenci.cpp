@@ -489,6 +489,8 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
   m_liste->view()->horizontalHeader()->setStretchLastSection(true);
   m_liste->view()->installEventFilter(this);
   m_liste->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The card's own menu replaces the grid's, so that a right click opens one.
+  disconnect(m_liste->view(), &QWidget::customContextMenuRequested, m_liste, nullptr);
   m_listeMenusu = new QMenu(m_liste);
   connect(m_liste->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
     m_listeMenusu->popup(m_liste->view()->viewport()->mapToGlobal(p));

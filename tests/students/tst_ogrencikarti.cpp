@@ -24,8 +24,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using ui::msg::Icon;
@@ -957,9 +959,24 @@ void TestOgrenciKarti::listeMenusu() {
   Kart f;
   const int id = f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
   TfrmOgrenci &k = f.ac();
+  k.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&k));
   k.TumOgrencileriListele();
   QMenu *m = k.listeMenusu();
-  emit m->aboutToShow();
+  // A right click on the list opens this menu and no other.
+  QList<QWidget *> acilanlar;
+  std::function<void()> yakala = [&] {
+    if (QWidget *p = QApplication::activePopupWidget()) {
+      acilanlar << p;
+      p->close();
+    }
+  };
+  QTimer::singleShot(0, yakala);
+  QTimer::singleShot(50, yakala);
+  QTableView *v = k.ogrenciListesi()->view();
+  emit v->customContextMenuRequested(v->visualRect(v->model()->index(0, 1)).center());
+  QTest::qWait(100);
+  QCOMPARE(acilanlar, QList<QWidget *>{m});
   QStringList ogeler;
   QAction *transfer = nullptr;
   for (QAction *a : m->actions()) {
