@@ -920,6 +920,15 @@ void TfrmOgrenci::listele(const kres::queries::StudentListFilter &filtre) {
     m_listelendi = true;
   } catch (const fb::Error &e) {
     ui::msg::hata(e, this);
+    // A search the database refused (a character it cannot hold) leaves the
+    // list shown before.
+    if (m_listelendi && !m_tblOgrenci->isOpen()) {
+      try {
+        kres::queries::apply(*m_tblOgrenci, kres::queries::studentList(m_sonFiltre));
+        m_tblOgrenci->open();
+      } catch (const fb::Error &) {
+      }
+    }
     return;
   }
   anaSayfayiGoster();

@@ -744,6 +744,14 @@ void TestOgrenciKarti::kaydedilemeyenKarakterDegerleriKorur() {
   QVERIFY(k.Kaydet());
   QCOMPARE(f.db.scalar("select DOGUMYERI from OGRENCI").toString(), QString("İzmir"));
   QCOMPARE(f.db.scalar("select SINIFI from EGITIMLER").toInt(), f.papatya);
+
+  // The same in a search box: the message, and the list shown before stays.
+  f.mesajlar();
+  k.araAdi()->setText("Ali ☃");
+  k.Ara();
+  QCOMPARE(f.mesajlar().size(), 1);
+  QCOMPARE(f.liste(), QStringList{"Ali Kaya"});
+  QCOMPARE(k.araAdi()->text(), QString("Ali ☃"));
 }
 
 void TestOgrenciKarti::gecersizTarihMetniKorunur() {
