@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -474,6 +475,13 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
   f2->addRow(m_iptalleriGoster);
   f2->addRow(dugmeSatiri(diger, [this] { DigerAra(); }));
   sekmeler->addTab(diger, s("Diğer Arama Seçenekleri"));
+  // Enter and the arrows move between the search boxes too; Enter in "Öğrenci
+  // No", "Adı" and "Soyadı" searches instead (the arrows still move there).
+  ui::installEnterNavigation(sekmeler);
+  for (QLineEdit *e : {m_araOkulNo, m_araAdi, m_araSoyadi}) {
+    ui::setEnterNavigation(e, false);
+    e->installEventFilter(this);
+  }
   h->addWidget(sekmeler, 2);
 
   // The list "Öğrenciler"
@@ -597,6 +605,16 @@ bool TfrmOgrenci::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_liste && watched == m_liste->view() && event->type() == QEvent::FocusIn) {
     grdOgrenciEnter();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress &&
+      (watched == m_araOkulNo || watched == m_araAdi || watched == m_araSoyadi)) {
+    const auto *tus = static_cast<QKeyEvent *>(event);
+    if ((tus->key() == Qt::Key_Down || tus->key() == Qt::Key_Up) &&
+        !(tus->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+      focusNextPrevChild(tus->key() == Qt::Key_Down);
+      return true;
+    }
     return false;
   }
   if (event->type() != QEvent::FocusOut)

@@ -935,6 +935,17 @@ void TestOgrenciKarti::klavye() {
   QTest::keyClick(k.araAdi(), Qt::Key_Return);
   QCOMPARE(f.liste(), QStringList{"Işık Yılmaz"});
   QCOMPARE(QApplication::focusWidget(), k.araAdi());
+  // The arrows move between the search boxes, Enter too outside the three
+  // boxes that search.
+  QTest::keyClick(k.araAdi(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), k.araSoyadi());
+  QTest::keyClick(k.araSoyadi(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), k.araKayitDurumu());
+  QTest::keyClick(k.araKayitDurumu(), Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), k.sadeceAktif());
+  QTest::keyClick(k.sadeceAktif(), Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), k.araKayitDurumu());
+  QCOMPARE(k.araKayitDurumu()->currentIndex(), 0);
 }
 
 void TestOgrenciKarti::kayitBilgisi() {
