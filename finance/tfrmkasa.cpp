@@ -18,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,35 +45,47 @@ TfrmKasa::TfrmKasa(fb::Connection &db, QWidget *parent) : QDialog(parent), m_db(
   auto *v = new QVBoxLayout(this);
   m_filtre = new QGroupBox(QStringLiteral("Sorgulama"), this);
   m_filtre->setAccessibleName(QStringLiteral("Sorgulama"));
-  auto *g = new QGridLayout(m_filtre);
-  g->addWidget(new QLabel(QStringLiteral("İşlem Tarih Aralığı"), m_filtre), 0, 0);
+  // Three rows: the dates and the term, the kind, the order and the buttons.
+  auto *fv = new QVBoxLayout(m_filtre);
+  auto *satir1 = new QHBoxLayout;
+  satir1->addWidget(new QLabel(QStringLiteral("İşlem Tarih Aralığı"), m_filtre));
   m_t1 = new ui::DateEdit(m_filtre);
   m_t1->setAccessibleName(QStringLiteral("İşlem Tarihi Başlangıç"));
   m_t2 = new ui::DateEdit(m_filtre);
   m_t2->setAccessibleName(QStringLiteral("İşlem Tarihi Bitiş"));
-  g->addWidget(m_t1, 0, 1);
-  g->addWidget(m_t2, 0, 2);
+  for (ui::DateEdit *t : {m_t1, m_t2}) {
+    t->setFixedWidth(130);
+    satir1->addWidget(t);
+  }
+  satir1->addSpacing(16);
   m_aktifDonem = new QCheckBox(QStringLiteral("Sadece Aktif Dönem"), m_filtre);
   m_aktifDonem->setAccessibleName(m_aktifDonem->text());
-  g->addWidget(m_aktifDonem, 0, 3);
+  satir1->addWidget(m_aktifDonem);
+  satir1->addStretch();
+  fv->addLayout(satir1);
+  auto *satir2 = new QHBoxLayout;
   m_tumu = new QRadioButton(QStringLiteral("Tümü"), m_filtre);
   m_gelirler = new QRadioButton(QStringLiteral("Sadece Gelirler"), m_filtre);
   m_giderler = new QRadioButton(QStringLiteral("Sadece Giderler"), m_filtre);
   auto *grup = new QButtonGroup(m_filtre);
-  int sutun = 0;
   for (QRadioButton *r : {m_tumu, m_gelirler, m_giderler}) {
     r->setAccessibleName(r->text());
     grup->addButton(r);
-    g->addWidget(r, 1, sutun++);
+    satir2->addWidget(r);
+    satir2->addSpacing(12);
   }
   m_tumu->setChecked(true);
-  g->addWidget(new QLabel(QStringLiteral("Sırala"), m_filtre), 2, 0);
+  satir2->addStretch();
+  fv->addLayout(satir2);
+  auto *filtreDugmeleri = new QHBoxLayout;
+  filtreDugmeleri->addWidget(new QLabel(QStringLiteral("Sırala"), m_filtre));
   m_sirala = new QComboBox(m_filtre);
   m_sirala->setAccessibleName(QStringLiteral("Sırala"));
   m_sirala->addItems({QString(), QStringLiteral("İşlem Tarihine Göre"),
                       QStringLiteral("Öğrenci Adına Göre"), QStringLiteral("Gelir-Gidere Göre")});
-  g->addWidget(m_sirala, 2, 1);
-  auto *filtreDugmeleri = new QHBoxLayout;
+  m_sirala->setMinimumWidth(180);
+  filtreDugmeleri->addWidget(m_sirala);
+  filtreDugmeleri->addSpacing(16);
   auto dugme = [this](QBoxLayout *l, const QString &metin, std::function<void()> yap) {
     auto *b = new QPushButton(metin, this);
     b->setAccessibleName(metin);
@@ -91,7 +102,8 @@ TfrmKasa::TfrmKasa(fb::Connection &db, QWidget *parent) : QDialog(parent), m_db(
   // "Tümü" is also the radio's text: the button is known by its own name.
   auto *tumuDugme = dugme(filtreDugmeleri, QStringLiteral("Tümü"), [this] { Tumu(); });
   tumuDugme->setObjectName(QStringLiteral("TümüListele"));
-  g->addLayout(filtreDugmeleri, 2, 2, 1, 3);
+  filtreDugmeleri->addStretch();
+  fv->addLayout(filtreDugmeleri);
   v->addWidget(m_filtre);
 
   m_liste = new ui::Grid(this);

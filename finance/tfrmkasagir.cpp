@@ -16,6 +16,7 @@
 #include "ui/msg.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +159,16 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
   });
   m_form->setDataset(m_kasa);
   v->addWidget(m_form);
+  // The ellipsis button sits beside "Öğrenci Adı".
+  if (QWidget *ad = m_form->editor(QStringLiteral("OGRENCIADI"))) {
+    auto *ogrenciSec = new QPushButton(QStringLiteral("..."), this);
+    ogrenciSec->setAccessibleName(QStringLiteral("Öğrenci Seç"));
+    ogrenciSec->setObjectName(QStringLiteral("Öğrenci Seç"));
+    ogrenciSec->setAutoDefault(false);
+    ogrenciSec->setFixedWidth(32);
+    connect(ogrenciSec, &QPushButton::clicked, this, [this] { OgrenciSec(); });
+    yaninaKoy(ad, ogrenciSec);
+  }
 
   auto *h = new QHBoxLayout;
   auto dugme = [this, h](const QString &metin, const QString &ad, std::function<void()> yap) {
@@ -168,7 +179,6 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
     connect(b, &QPushButton::clicked, this, std::move(yap));
     h->addWidget(b);
   };
-  dugme(QStringLiteral("..."), QStringLiteral("Öğrenci Seç"), [this] { OgrenciSec(); });
   dugme(QStringLiteral("---"), QStringLiteral("Gelir-Gider Tanımları"),
         [this] { IslemTanimlari(); });
   h->addStretch();
@@ -177,7 +187,26 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
         [this] { TaksitlereDagit(); });
   dugme(QStringLiteral("Kapat"), QStringLiteral("Kapat"), [this] { reject(); });
   v->addLayout(h);
+  setMinimumWidth(520);
   ui::installEnterNavigation(this);
+}
+
+void TfrmKasaGir::yaninaKoy(QWidget *editor, QWidget *yanindaki) {
+  auto *grid = editor->parentWidget()
+                   ? qobject_cast<QGridLayout *>(editor->parentWidget()->layout())
+                   : nullptr;
+  const int i = grid ? grid->indexOf(editor) : -1;
+  if (i < 0)
+    return;
+  int satir = 0, sutun = 0, satirlar = 1, sutunlar = 1;
+  grid->getItemPosition(i, &satir, &sutun, &satirlar, &sutunlar);
+  grid->removeWidget(editor);
+  auto *kutu = new QWidget(editor->parentWidget());
+  auto *h = new QHBoxLayout(kutu);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(editor, 1);
+  h->addWidget(yanindaki);
+  grid->addWidget(kutu, satir, sutun, satirlar, sutunlar);
 }
 
 TfrmKasaGir::~TfrmKasaGir() {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,7 +119,7 @@ void TfrmSozlesme::kur() {
   const QString gBorclu = QStringLiteral("Borçlu (Senetlerin Yazılacağı Kişi)");
   m_form = new ui::FieldForm(this);
   m_form->setColumns(2);
-  m_form->setGroupColumns(gIndirim, 3);
+  m_form->setGroupColumns(gIndirim, 6);
   m_form->setFields({
       {QStringLiteral("Sözleşme Tarihi"),
        QStringLiteral("SOZLESMETARIHI"),
@@ -210,6 +211,10 @@ void TfrmSozlesme::kur() {
   });
   if (QWidget *pesinat = m_form->editor(QStringLiteral("PESINAT")))
     pesinat->installEventFilter(this);
+  // Short memos leave the room to the notes list.
+  for (const char *alan : {"BORCLUADRESI", "ACIKLAMA"})
+    if (QWidget *e = m_form->editor(QString::fromLatin1(alan)))
+      e->setMaximumHeight(42);
   v->addWidget(m_form);
 
   // Down payment cancel and the debtor shortcuts.
@@ -272,22 +277,32 @@ void TfrmSozlesme::kur() {
   auto *girdiler = new QWidget(plan);
   girdiler->setLayout(pf);
   ui::installEnterNavigation(girdiler);
-  ph->addWidget(girdiler);
-  auto *pb = new QVBoxLayout;
-  auto dugme = [this](const QString &metin, QLayout *l, std::function<void()> yap) {
+  // The plan's inputs with their buttons under them, the notes list beside.
+  auto *sol = new QVBoxLayout;
+  sol->addWidget(girdiler);
+  auto *pb = new QGridLayout;
+  auto yeniDugme = [this](const QString &metin, std::function<void()> yap) {
     auto *b = new QPushButton(metin, this);
     b->setAccessibleName(metin);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, std::move(yap));
+    return b;
+  };
+  auto dugme = [&yeniDugme](const QString &metin, QLayout *l, std::function<void()> yap) {
+    QPushButton *b = yeniDugme(metin, std::move(yap));
     l->addWidget(b);
     return b;
   };
-  dugme(QStringLiteral("Otomatik Tahsit Oluştur"), pb, [this] { OtomatikTaksitOlustur(); });
-  dugme(QStringLiteral("Taksit Ekle"), pb, [this] { TaksitEkle(); });
-  dugme(QStringLiteral("Taksitleri Sil"), pb, [this] { TaksitleriSil(); });
-  dugme(QStringLiteral("Seçili Taksit Sil"), pb, [this] { SeciliTaksitSil(); });
-  pb->addStretch();
-  ph->addLayout(pb);
+  pb->addWidget(
+      yeniDugme(QStringLiteral("Otomatik Tahsit Oluştur"), [this] { OtomatikTaksitOlustur(); }), 0,
+      0);
+  pb->addWidget(yeniDugme(QStringLiteral("Taksit Ekle"), [this] { TaksitEkle(); }), 0, 1);
+  pb->addWidget(yeniDugme(QStringLiteral("Taksitleri Sil"), [this] { TaksitleriSil(); }), 1, 0);
+  pb->addWidget(yeniDugme(QStringLiteral("Seçili Taksit Sil"), [this] { SeciliTaksitSil(); }), 1,
+                1);
+  sol->addLayout(pb);
+  sol->addStretch();
+  ph->addLayout(sol);
 
   m_liste = new ui::Grid(plan);
   m_liste->setAccessibleName(QStringLiteral("Senetler"));
@@ -296,20 +311,31 @@ void TfrmSozlesme::kur() {
       {QStringLiteral("Vade Tarihi"),
        QStringLiteral("VADETARIHI"),
        ColumnFormat::Date,
-       {.summary = ui::Summary::Count, .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
+       {.width = 118,
+        .summary = ui::Summary::Count,
+        .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
       {QStringLiteral("Vade Miktarı"),
        QStringLiteral("VADEMIKTARI"),
        ColumnFormat::Money,
-       {.summary = ui::Summary::Sum}},
-      {QStringLiteral("Ödeme Tarihi"), QStringLiteral("ODEMETARIHI"), ColumnFormat::Date},
+       {.width = 110, .summary = ui::Summary::Sum}},
+      {QStringLiteral("Ödeme Tarihi"),
+       QStringLiteral("ODEMETARIHI"),
+       ColumnFormat::Date,
+       {.width = 90}},
       {QStringLiteral("Ödeme Miktarı"),
        QStringLiteral("ODEMEMIKTARI"),
        ColumnFormat::Money,
-       {.summary = ui::Summary::Sum}},
-      {QStringLiteral("Ödendi"), QStringLiteral("ODEMEDURUMU"), ColumnFormat::Flag},
-      {QStringLiteral("Faturalı"), QStringLiteral("FATURADURUM"), ColumnFormat::Flag},
-      {QStringLiteral("İptal"), QStringLiteral("IPTAL"), ColumnFormat::Flag},
-      {QStringLiteral("Avukatta "), QStringLiteral("AVUKATDURUM"), ColumnFormat::Flag},
+       {.width = 110, .summary = ui::Summary::Sum}},
+      {QStringLiteral("Ödendi"), QStringLiteral("ODEMEDURUMU"), ColumnFormat::Flag, {.width = 56}},
+      {QStringLiteral("Faturalı"),
+       QStringLiteral("FATURADURUM"),
+       ColumnFormat::Flag,
+       {.width = 56}},
+      {QStringLiteral("İptal"), QStringLiteral("IPTAL"), ColumnFormat::Flag, {.width = 44}},
+      {QStringLiteral("Avukatta "),
+       QStringLiteral("AVUKATDURUM"),
+       ColumnFormat::Flag,
+       {.width = 64}},
   });
   m_liste->setFilterRowVisible(false);
   m_liste->setFooterVisible(true);
@@ -331,7 +357,7 @@ void TfrmSozlesme::kur() {
   dugme(QStringLiteral("Kaydet"), alt, [this] { Kaydet(); });
   dugme(QStringLiteral("Kapat"), alt, [this] { reject(); });
   v->addLayout(alt);
-  resize(980, 760);
+  resize(1080, 760);
 }
 
 bool TfrmSozlesme::eventFilter(QObject *watched, QEvent *event) {

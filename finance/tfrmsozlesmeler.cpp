@@ -83,7 +83,7 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
   m_sozlesmeListe = new ui::Grid(bolme);
   m_sozlesmeListe->setAccessibleName(QStringLiteral("Sözleşmeler"));
   m_sozlesmeListe->setColumns({
-      {QStringLiteral("Dönem Adı"), QStringLiteral("DONEMADI")},
+      {QStringLiteral("Dönem Adı"), QStringLiteral("DONEMADI"), ColumnFormat::Text, {.width = 210}},
       {QStringLiteral("Tarih"), QStringLiteral("SOZLESMETARIHI"), ColumnFormat::Date},
       {QStringLiteral("Tutarı"), QStringLiteral("TOPLAMTUTAR"), ColumnFormat::Money},
       {QStringLiteral("Peşinat"), QStringLiteral("PESINAT"), ColumnFormat::Money},
@@ -114,7 +114,9 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
       {QStringLiteral("Vade Tarihi"),
        QStringLiteral("VADETARIHI"),
        ColumnFormat::Date,
-       {.summary = ui::Summary::Count, .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
+       {.width = 118,
+        .summary = ui::Summary::Count,
+        .summaryCaption = QStringLiteral("Senet Sayısı: ")}},
       {QStringLiteral("Vade Miktarı"),
        QStringLiteral("VADEMIKTARI"),
        ColumnFormat::Money,
@@ -194,7 +196,9 @@ TfrmSozlesmeler::TfrmSozlesmeler(kres::OgrenciKarti &kart, QWidget *parent)
 
   bolme->addWidget(m_sozlesmeListe);
   bolme->addWidget(m_senetListe);
-  bolme->setStretchFactor(1, 2);
+  bolme->setStretchFactor(0, 1);
+  bolme->setStretchFactor(1, 3);
+  bolme->setSizes({110, 330});
   v->addWidget(bolme, 1);
   haklariUygula();
 }

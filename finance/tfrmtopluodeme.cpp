@@ -64,6 +64,7 @@ TfrmTopluOdeme::TfrmTopluOdeme(fb::Connection &db, const QList<qint64> &senetler
   dugme(QStringLiteral("Kaydet"), [this] { Kaydet(); });
   dugme(QStringLiteral("Kapat"), [this] { reject(); });
   v->addLayout(h);
+  setMinimumWidth(460);
   ui::installEnterNavigation(this);
 }
 
