@@ -383,6 +383,9 @@ void TfrmSozlesme::kalaniHesapla() {
 }
 
 void TfrmSozlesme::tutarlariDenetle() {
+  if (!m_sozlesme->value(QStringLiteral("SOZLESMETARIHI")).toDate().isValid())
+    throw finans::Ret(QStringLiteral("Sözleşme Tarihini Girmediniz!"),
+                      QStringLiteral("SOZLESMETARIHI"));
   if (para(m_sozlesme->value(QStringLiteral("TOPLAMTUTAR"))).isNegative() ||
       para(m_sozlesme->value(QStringLiteral("PESINAT"))).isNegative())
     throw finans::Ret(QStringLiteral("Toplam Tutar ve Peşinat Tutarı Eksi Olamaz!"));

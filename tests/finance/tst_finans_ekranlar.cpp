@@ -204,6 +204,11 @@ void TestFinansEkranlar::kaydetSenetToplaminiDenetler() {
     QCOMPARE(s.tblSenetler()->rowCount(), 6);
     QVERIFY(!s.Kaydet());
     QCOMPARE(ui::msg::shown().last().text, "Sözleşme Toplamı ile Senet Toplamı Eşit Değil!");
+    // The contract date is required.
+    s.tblSozlesme()->setValue("SOZLESMETARIHI", QVariant());
+    yaz(s.form()->editor("TOPLAMTUTAR"), "1.800");
+    QVERIFY(!s.Kaydet());
+    QCOMPARE(ui::msg::shown().last().text, "Sözleşme Tarihini Girmediniz!");
   }
   QCOMPARE(f.db.scalar("select count(*) from SENETLER").toInt(), 0);
   QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 0);
@@ -322,6 +327,11 @@ void TestFinansEkranlar::pesinatIptali() {
     QVERIFY(s.tblSozlesme()->value("PESINATODEMESEKLI").isNull());
     QVERIFY(!s.Kaydet());
     QCOMPARE(ui::msg::shown().last().text, "Sözleşme Toplamı ile Senet Toplamı Eşit Değil!");
+    // The contract date is required.
+    s.tblSozlesme()->setValue("SOZLESMETARIHI", QVariant());
+    yaz(s.form()->editor("TOPLAMTUTAR"), "1.800");
+    QVERIFY(!s.Kaydet());
+    QCOMPARE(ui::msg::shown().last().text, "Sözleşme Tarihini Girmediniz!");
   }
   QCOMPARE(f.kasaSayisi(), 1);
   QCOMPARE(f.para(f.db.scalar("select PESINAT from SOZLESME")), tl(500));
