@@ -530,12 +530,11 @@ void TFrmKresAna::groupReport(const QString &file) {
                                   "Where kayitturu=0 and ONKAYITGORUSMEDURUMU='KAYIT OLDU' "
                                   "order by grubu asc,adi asc"));
   t.open();
-#ifdef YUVA_HAVE_REPORT_ENGINE
+#if defined(YUVA_HAVE_REPORTS)
   report::Report r;
-  if (!r.loadFromFolder(session().templateFolder, file)) {
-    ui::msg::uyari(r.errorString(), this);
+  // The same rules and message for a missing template as every other report.
+  if (!kres::reports::loadTemplate(r, file, true, this))
     return;
-  }
   r.addDataSource(QStringLiteral("tmpTbl"), &t);
   r.addDataSource(QStringLiteral("kurum"), m_dm.tblKurum);
   r.preview(this);

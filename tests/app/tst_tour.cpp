@@ -1,0 +1,260 @@
+// A walk through the program on demo data, as an office user would take it:
+// log in, choose the second branch, switch the term, run every command of the
+// ribbon once (each screen is closed again as soon as it shows), then leave
+// the program with a backup. Every screen must open without a database
+// error, and the backup file must lie in the dated folder.
+//
+// With YUVA_SCREENSHOT_DIR set, every window met on the way is saved there as
+// a PNG, together with the login panel, the main window with a menu open, the
+// institution card, the user card and the parameters.
+
+#include "app/commandtable.h"
+#include "app/frmkresana.h"
+#include "app/kullanicilar.h"
+#include "app/reminders.h"
+#include "app/session.h"
+#include "app/subesec.h"
+#include "app/yedekleme.h"
+#include "data/demodata.h"
+#include "data/password.h"
+#include "data/settingsfile.h"
+#include "tests/support/testdatabase.h"
+#include "ui/dialogs.h"
+#include "ui/msg.h"
+#include "ui/ribbon.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kres;
+
+namespace {
+
+QString shotDir() {
+  return qEnvironmentVariable("YUVA_SCREENSHOT_DIR");
+}
+
+void shot(QWidget *w, const QString &name) {
+  if (shotDir().isEmpty() || !w)
+    return;
+  QDir().mkpath(shotDir());
+  w->grab().save(QDir(shotDir()).filePath(name + ".png"));
+}
+
+QString fileSafe(const QString &s) {
+  QString out;
+  for (const QChar ch : s)
+    out += ch.isLetterOrNumber() ? ch : QChar(u'_');
+  return out;
+}
+
+void copyFolder(const QString &from, const QString &to) {
+  QDir().mkpath(to);
+  for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files))
+    QFile::copy(fi.filePath(), QDir(to).filePath(fi.fileName()));
+}
+
+// Closes every window other than the main window as soon as it shows, after
+// noting (and photographing) it. A window that refuses to close is closed
+// again without asking on the next tick.
+class Closer : public QObject {
+public:
+  explicit Closer(QWidget *main) : m_main(main) {
+    m_timer.setInterval(30);
+    connect(&m_timer, &QTimer::timeout, this, &Closer::tick);
+    m_timer.start();
+  }
+  QString current; // the command running, for the screenshot names
+  QStringList met;
+  std::function<bool(QWidget *)> special; // true when it has dealt with the window
+
+  static bool isScreen(QWidget *w, QWidget *main) {
+    return w != main && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w) &&
+           w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+  }
+  bool idle() const {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (isScreen(w, m_main))
+        return false;
+    return true;
+  }
+
+private:
+  void tick() {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (!isScreen(w, m_main))
+        continue;
+      // Marked on the window itself: a new window may reuse a closed one's address.
+      if (!w->property("tourSeen").toBool()) {
+        w->setProperty("tourSeen", true);
+        const QString name =
+            w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+        met << current + " -> " + name + " \"" + w->windowTitle() + "\"";
+        shot(w, QString::number(met.size()).rightJustified(3, '0') + "_" + fileSafe(name));
+        if (special && special(w))
+          continue;
+        if (auto *d = qobject_cast<QDialog *>(w))
+          d->reject();
+        else
+          w->close();
+      } else if (auto *d = qobject_cast<QDialog *>(w)) {
+        d->done(QDialog::Rejected);
+      } else {
+        w->hide();
+        if (w->testAttribute(Qt::WA_DeleteOnClose))
+          w->deleteLater();
+      }
+    }
+  }
+
+  QWidget *m_main;
+  QTimer m_timer;
+};
+
+} // namespace
+
+class TestTour : public QObject {
+  Q_OBJECT
+private slots:
+  void walkThroughTheProgram() {
+    TestDatabase db;
+    // The first user with every right, as a new database has it, then the demo.
+    QString cols = "ADI, SIFRESI, SUBENO", vals = ":adi, :sifre, '1'";
+    for (const UserRight &r : userRights()) {
+      cols += ", " + r.column;
+      vals += ", 1";
+    }
+    db.execute("insert into KULLANICILAR (" + cols + ") values (" + vals + ")",
+               {{"adi", "ADMIN"}, {"sifre", makeVerifier("tour")}});
+    DemoOptions demo;
+    demo.students = 40;
+    demo.branches = 2;
+    demo.years = 2;
+    demo.userPassword = "tour";
+    fillDemoData(db.connection(), demo);
+
+    session() = Session{};
+    ui::msg::script();
+    ui::dialogs::script({});
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkdir("Ayarlar");
+    QVERIFY(writeDatabaseLocation(settingsFilePath(programDir.path()), db.location()));
+    const QString templates = programDir.filePath("taslak");
+    copyFolder(QDir(qEnvironmentVariable("YUVA_SOURCE_DIR")).filePath("taslak"), templates);
+    QDir::setCurrent(programDir.path());
+
+    TdModulKres dm;
+    TFrmKresAna w(dm, programDir.path());
+    QStringList urls;
+    w.openUrl = [&](const QString &u) { urls << u; };
+    setReminderPresenter(
+        [](ReminderKind, const ReminderLayout &, fb::AbstractDataset &, QWidget *) {});
+    w.loginController().hooks.selectBranch = [&dm] {
+      applyBranchChoice(dm, "2");
+      return true;
+    };
+    w.resize(1280, 800);
+    w.show();
+    shot(&w, "giris");
+
+    w.userNameBox()->setText("ADMIN");
+    w.passwordBox()->setText("tour");
+    QCOMPARE(w.btnTamamClick(), LoginResult::LoggedIn);
+    QCOMPARE(session().branch, QStringLiteral("2"));
+    QCOMPARE(w.branchPanel()->text(), QStringLiteral("Aktif Şube : 2"));
+    session().templateFolder = templates;
+
+    // The other term of the branch.
+    QComboBox *terms = w.termSwitch();
+    QCOMPARE(terms->count(), 2);
+    const int other = terms->itemData(terms->currentIndex() == 0 ? 1 : 0).toInt();
+    terms->setCurrentIndex(terms->findData(other));
+    QCOMPARE(session().term, other);
+    QCOMPARE(dm.tblDonem->value("SUBENO").toString(), QStringLiteral("2"));
+
+    // The main window with the "Tüm Raporlar" menu open.
+    if (QToolButton *b = w.ribbon()->button("raporlar:Tüm Raporlar");
+        b && b->menu() && !shotDir().isEmpty()) {
+      QMenu *menu = b->menu();
+      menu->popup(b->mapToGlobal(QPoint(0, b->height())));
+      QTRY_VERIFY(menu->isVisible());
+      QPixmap all = w.grab();
+      QPainter p(&all);
+      p.drawPixmap(b->mapTo(&w, QPoint(0, b->height())), menu->grab());
+      p.end();
+      all.save(QDir(shotDir()).filePath("anaekran_menu.png"));
+      menu->hide();
+    }
+
+    Closer closer(&w);
+    QStringList errors, notReady, said, silent;
+    for (const Command &c : commandTable()) {
+      if (c.isMenu || c.action == CommandAction::CloseProgram)
+        continue;
+      closer.current = fileSafe(c.caption);
+      const qsizetype metBefore = closer.met.size();
+      ui::msg::clearShown();
+      w.runCommand(c.id);
+      QTRY_VERIFY2_WITH_TIMEOUT(closer.idle(), qPrintable(c.id), 10000);
+      QVERIFY(w.isVisible());
+      // A built screen shows a window.
+      if (c.action == CommandAction::OpenScreen && screenFactory(c.target) &&
+          closer.met.size() == metBefore)
+        silent << c.id;
+      for (const auto &m : ui::msg::shown()) {
+        said << c.id + ": [" + m.caption + "] " + m.text;
+        if (m.caption == QLatin1String("Hata"))
+          errors << c.id + ": " + m.text;
+        if (m.text == QLatin1String("Bu ekran henüz hazır değil."))
+          notReady << c.id;
+      }
+    }
+    qInfo("%s", qPrintable("Açılan pencereler:\n  " + closer.met.join("\n  ")));
+    qInfo("%s", qPrintable("Mesajlar:\n  " + said.join("\n  ")));
+    if (!notReady.isEmpty())
+      qInfo("%s", qPrintable("Henüz olmayan ekranlar:\n  " + notReady.join("\n  ")));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join('\n')));
+
+    // The user card of the demo's teacher, for its picture.
+    {
+      TfrmKullanicilar users(dm, &w);
+      QVERIFY(users.list()->locate("ADI", QStringLiteral("Öğretmen")));
+      users.runCard = [](TfrmKullaniciEkle &card) {
+        card.show();
+        shot(&card, "kullanici_karti");
+        card.reject();
+      };
+      users.Incele();
+    }
+
+    // Leaving: the question, then the backup screen, whose backup lands in
+    // the dated folder.
+    ui::msg::script({true});
+    closer.current = "cikis";
+    closer.special = [](QWidget *win) {
+      if (auto *y = qobject_cast<TfrmYedekleme *>(win)) {
+        y->Yedekle();
+        return true;
+      }
+      return false;
+    };
+    w.close();
+    QTRY_VERIFY(!w.isVisible());
+    const QString folder = backupFolder(programDir.path(), QDate::currentDate());
+    QCOMPARE(QDir(folder).entryList({"*_y_.fbk"}, QDir::Files).size(), 1);
+    QVERIFY(!dm.db.isOpen());
+    setReminderPresenter({});
+    ui::dialogs::endScript();
+    ui::msg::endScript();
+  }
+};
+
+QTEST_MAIN(TestTour)
+#include "tst_tour.moc"
