@@ -219,7 +219,7 @@ QVariant PivotModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant PivotModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole || o != Qt::Horizontal)
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || o != Qt::Horizontal)
     return QAbstractTableModel::headerData(section, o, role);
   const int baslikSutunu = int(m_satirAlanlari.size());
   if (section < baslikSutunu)
@@ -231,8 +231,8 @@ QVariant PivotModel::headerData(int section, Qt::Orientation o, int role) const 
   const int grup = k / int(m_veriler.size());
   const QString grupAdi = grup == m_sutunlar.size()
                               ? QStringLiteral("Genel Toplam")
-                              : m_sutunlar.at(grup).metinler.join(QStringLiteral(" / "));
-  return m_veriler.size() == 1 ? grupAdi : grupAdi + QStringLiteral(" - ") + v.baslik;
+                              : m_sutunlar.at(grup).metinler.join(QLatin1Char('\n'));
+  return m_veriler.size() == 1 ? grupAdi : grupAdi + QLatin1Char('\n') + v.baslik;
 }
 
 } // namespace finans

@@ -69,6 +69,10 @@ TfrmRaporKasaAylik::TfrmRaporKasaAylik(fb::Connection &db, QWidget *parent)
   m_gorunum->setModel(m_pivot);
   m_gorunum->verticalHeader()->hide();
   m_gorunum->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Column groups head their columns one level a line; a long term name is
+  // cut short (the whole caption is the header's tool tip).
+  m_gorunum->horizontalHeader()->setMaximumSectionSize(180);
+  m_gorunum->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_ucretsizListe = new ui::Grid(bolme);
   m_ucretsizListe->setAccessibleName(QStringLiteral("Ücretsiz Öğrenciler"));
   m_ucretsizListe->setColumns({{QStringLiteral("Sözleşme Tarihi"), QStringLiteral("SOZLESMETARIHI"),

@@ -70,6 +70,10 @@ TfrmRaporOgrenciBakiye::TfrmRaporOgrenciBakiye(fb::Connection &db, QWidget *pare
   m_gorunum->setModel(m_pivot);
   m_gorunum->verticalHeader()->hide();
   m_gorunum->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Column groups head their columns one level a line; a long term name is
+  // cut short (the whole caption is the header's tool tip).
+  m_gorunum->horizontalHeader()->setMaximumSectionSize(180);
+  m_gorunum->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   v->addWidget(m_gorunum, 1);
   resize(1000, 640);
 }
