@@ -230,7 +230,7 @@ void TfrmDonem::DonemOgrencileri() {
     m_dm.openSiniflar(kres::session().term);
     if (!m_dm.tblOgrenimSekli->isOpen())
       m_dm.tblOgrenimSekli->open();
-    const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmDonemOgrenci"));
+    const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciDonem"));
     if (!f) {
       ui::msg::bilgi(QStringLiteral("Bu ekran henüz hazır değil."), this);
       return;

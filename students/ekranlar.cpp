@@ -29,9 +29,14 @@ void ogrenciEkranlariniKaydet() {
                   {}});
   registerScreen(QStringLiteral("TfrmOgrenciDonem"),
                  {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
-                    const int donem = args.contains(QStringLiteral("donemid"))
-                                          ? args.value(QStringLiteral("donemid")).toInt()
-                                          : args.value(QStringLiteral("secilidonem")).toInt();
+                    // The term screen hands over its selected term as "donem"
+                    // with that term's "sube"; the main window's arguments
+                    // carry the term selected in the term list.
+                    int donem = args.value(QStringLiteral("donem")).toInt();
+                    if (args.contains(QStringLiteral("donemid")))
+                      donem = args.value(QStringLiteral("donemid")).toInt();
+                    else if (args.contains(QStringLiteral("secilidonem")))
+                      donem = args.value(QStringLiteral("secilidonem")).toInt();
                     const QString sube = args.contains(QStringLiteral("donemsube"))
                                              ? args.value(QStringLiteral("donemsube")).toString()
                                              : args.value(QStringLiteral("sube")).toString();

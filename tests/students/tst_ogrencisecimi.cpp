@@ -3,6 +3,7 @@
 
 #include "data/fb/dataset.h"
 #include "ogrencifixture.h"
+#include "students/ekranlar.h"
 #include "students/tfrmdonemogrenci.h"
 #include "students/tfrmogrenci.h"
 #include "students/tfrmogrencidonem.h"
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -278,6 +280,18 @@ void TestOgrenciSecimi::donemdenIptal() {
   QCOMPARE(f.db.scalar("select count(*) from EGITIMLER where OGRENCIID = :o", {{"o", f.kayitli}})
                .toInt(),
            1);
+
+  // Opened from the term screen through the registry, with the term it names.
+  kres::ogrenciEkranlariniKaydet();
+  TdModulKres dm;
+  QString hata;
+  QVERIFY2(dm.Baglan(f.db.location(), {}, {}, &hata), qPrintable(hata));
+  const kres::ScreenFactory *fabrika = kres::screenFactory("TfrmOgrenciDonem");
+  QVERIFY(fabrika);
+  std::unique_ptr<QWidget> ekran(fabrika->create(nullptr, {{"donem", f.donem}, {"sube", "1"}}));
+  auto *kayitli = qobject_cast<TfrmOgrenciDonem *>(ekran.get());
+  QVERIFY(kayitli);
+  QCOMPARE(adlar(*kayitli->tblOgrenciler()), (QStringList{" Adsız", "Zeynep Ak", "Ömer Uzak"}));
 
   QSettings().remove(TfrmOgrenci::sadeceAktifAyari());
   TfrmOgrenci kart(f.db.connection());
