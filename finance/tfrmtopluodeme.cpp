@@ -103,6 +103,15 @@ bool TfrmTopluOdeme::Kaydet() {
   }
   return finans::komut(this, [&] {
     m_sonuc = finans::senetleriTahsilEt(m_db, m_senetler, m_bas, b);
+    // Notes collected by another computer while this walk ran take nothing:
+    // say what was booked instead of passing it off as the whole amount.
+    if (m_sonuc.dagitilan < b.tutar)
+      ui::msg::uyari(
+          QStringLiteral("Girdiğiniz tutarın yalnız %1 TL'si taksitlere işlendi.\r"
+                         "Taksitler bu arada başka bir kullanıcı tarafından "
+                         "ödenmiş olabilir; kalan %2 TL kasaya işlenmedi.")
+              .arg(m_sonuc.dagitilan.toString(), (b.tutar - m_sonuc.dagitilan).toString()),
+          this);
     accept();
   });
 }

@@ -40,6 +40,7 @@ private Q_SLOTS:
   void silinemeyenKasaSatirlari();
   void pesinatSatiri();
   void ayniSenediIkiBaglantiTahsilEdemez();
+  void yuruyusSirasindaOdenenSenetAtlanir();
 };
 
 // RoundTo with ties to the even neighbour, on cents.
@@ -434,6 +435,36 @@ void TestFinansKurallar::ayniSenediIkiBaglantiTahsilEdemez() {
   finans::senetleriTahsilEt(ikinci, {n}, 0, b);
   QCOMPARE(f.odenen(n), f.para(f.db.scalar("select sum(ISLEMTUTARI) from KASA")));
   QCOMPARE(f.odenen(n), tl(550));
+}
+
+// Another computer collects the next note while a walk is under way: the walk
+// passes it over and reports what it booked, never more than the notes took.
+void TestFinansKurallar::yuruyusSirasindaOdenenSenetAtlanir() {
+  FinansFixture f;
+  const int soz = f.sozlesme(tl(600));
+  const int n1 = f.senet(soz, QDate(2024, 9, 15), tl(300));
+  const int n2 = f.senet(soz, QDate(2024, 10, 15), tl(300));
+  fb::Connection ikinci = f.db.openSecondConnection();
+  finans::TahsilatBilgisi b;
+  b.odemeTuru = "Nakit";
+  b.islem = 1;
+  b.tarih = QDate::currentDate();
+  b.tutar = tl(500);
+  b.sube = "1";
+  bool ilk = true;
+  const finans::TahsilatSonucu sonuc =
+      finans::senetleriTahsilEt(f.baglanti(), {n1, n2}, 0, b, [&](qint64) {
+        if (!std::exchange(ilk, false))
+          return;
+        finans::TahsilatBilgisi b2 = b;
+        b2.tutar = tl(300);
+        finans::senetleriTahsilEt(ikinci, {n2}, 0, b2);
+      });
+  QCOMPARE(sonuc.dagitilan, tl(300));
+  QCOMPARE(sonuc.senetler, QList<qint64>{n1});
+  QCOMPARE(f.odenen(n1), tl(300));
+  QCOMPARE(f.odenen(n2), tl(300));
+  QCOMPARE(f.para(f.db.scalar("select sum(ISLEMTUTARI) from KASA")), tl(600));
 }
 
 QTEST_MAIN(TestFinansKurallar)
