@@ -186,6 +186,16 @@ void senetlereDagit(fb::Transaction &t, const QList<qint64> &senetler, int bas, 
 }
 
 void senedeTahsilatEkle(fb::Transaction &t, qint64 senetId, const QDate &tarih, Money tutar) {
+  // Never more than the note has open (locked, so that a collection of the
+  // same note elsewhere fails at once instead of adding up past it).
+  if (const auto s = senediKilitle(t, senetId)) {
+    const Money acik = s->vade - s->odenen;
+    if (tutar > acik)
+      throw Ret(QStringLiteral("Girdiğiniz Tutar Taksitin Ödenmemiş Tutarından Büyük!\r"
+                               "Ödenmemiş tutar: %1 TL")
+                    .arg(std::max(acik, Money()).toString()),
+                QStringLiteral("ISLEMTUTARI"));
+  }
   fb::Query::execute(t,
                      QStringLiteral("update SENETLER set ODEMETARIHI = :tarih,"
                                     " ODEMEMIKTARI = coalesce(ODEMEMIKTARI, 0) + :tutar"

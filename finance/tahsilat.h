@@ -88,7 +88,8 @@ void senetlereDagit(fb::Transaction &t, const QList<qint64> &senetler, int bas, 
                     const QDate &tarih);
 
 // One collection booked on one note (cash entry dialog): ODEMETARIHI and
-// ODEMEMIKTARI raised, in the caller's transaction.
+// ODEMEMIKTARI raised, in the caller's transaction. An amount above what the
+// note has open is refused (Ret) before anything is written.
 void senedeTahsilatEkle(fb::Transaction &t, qint64 senetId, const QDate &tarih, Money tutar);
 
 // Deleting a cash row ("Sil" of the cash screen), in one transaction with the

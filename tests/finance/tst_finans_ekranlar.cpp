@@ -518,6 +518,14 @@ void TestFinansEkranlar::kasaGirSenetDenetimi() {
     QCOMPARE(f.mesajlar(), QStringList{"Hata Oluştu!\rKasa Referansid ile Senet ID Eşit Değil"});
     QCOMPARE(f.kasaSayisi(), 0);
     d.kartSenedi = [&](const QString &) { return std::optional<qint64>(etk); };
+    // Never more than the note has open.
+    d.tblKasa()->setValue("ISLEMTUTARI", QVariant::fromValue(tl(80.01)));
+    QVERIFY(!d.Kaydet());
+    QCOMPARE(f.mesajlar(), QStringList{"Girdiğiniz Tutar Taksitin Ödenmemiş Tutarından Büyük!\r"
+                                       "Ödenmemiş tutar: 80,00 TL"});
+    QCOMPARE(f.kasaSayisi(), 0);
+    QCOMPARE(f.odenen(etk), tl(0));
+    d.tblKasa()->setValue("ISLEMTUTARI", QVariant::fromValue(tl(80)));
     QVERIFY(d.Kaydet());
   }
   QCOMPARE(f.kasaSayisi(), 1);
