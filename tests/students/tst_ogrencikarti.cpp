@@ -808,6 +808,23 @@ void TestOgrenciKarti::baskaBilgisayarinDuzenlemesiyleCakisma() {
   const auto r = f.db.rows("select ADI, OGRENCICEPTEL from OGRENCI where ID = :id", {{"id", id}});
   QCOMPARE(r[0]["ADI"].toString(), QString("Ayşegül"));
   QCOMPARE(r[0]["OGRENCICEPTEL"].toString(), QString("05321234567"));
+
+  // Deleting a row the other computer holds: its message, the student stays
+  // in the list and in the database, and a later delete goes through.
+  fb::Transaction t2(diger);
+  fb::Query::execute(t2, "update OGRENCI set OGRENCIISTEL = '02121234567' where ID = :id",
+                     {{"id", id}});
+  f.mesajlar();
+  ui::msg::script({true});
+  k.OgrenciSil();
+  QCOMPARE(f.mesajlar().size(), 2); // the question, then the server's message
+  QCOMPARE(f.liste(), QStringList{"Ayşegül Çelik"});
+  t2.commit();
+  QCOMPARE(f.db.scalar("select count(*) from OGRENCI where ID = :id", {{"id", id}}).toInt(), 1);
+  ui::msg::script({true});
+  k.OgrenciSil();
+  QCOMPARE(f.db.scalar("select count(*) from OGRENCI where ID = :id", {{"id", id}}).toInt(), 0);
+  QVERIFY(f.liste().isEmpty());
 }
 
 void TestOgrenciKarti::sadeceAktifHatirlanir() {
