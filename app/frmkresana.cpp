@@ -238,8 +238,9 @@ void TFrmKresAna::buildStatusBar() {
   m_terms = new QComboBox(termBox);
   m_terms->setAccessibleName(QStringLiteral("Dönem Değiştir"));
   m_terms->setMinimumWidth(160);
+  // Long term names ("2025-2026 Eğitim Öğretim Yılı") are shown whole.
+  m_terms->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   tl->addWidget(m_terms);
-  termBox->setMinimumWidth(termBox->sizeHint().width());
   connect(m_terms, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!m_fillingTerms && index >= 0)
       changeTerm(m_terms->itemData(index).toInt());

@@ -10,7 +10,6 @@
 #include "ui/guard.h"
 #include "ui/msg.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,11 +125,31 @@ TfrmKullaniciEkle::TfrmKullaniciEkle(TdModulKres &dm, fb::Dataset &users, fb::Tr
 
   // The password box is not bound: it starts empty and a verifier of what is
   // typed replaces the stored one on "Kaydet".
+  // It sits on the user name's row, right after it.
   m_password = new QLineEdit(this);
   m_password->setAccessibleName(QStringLiteral("Şifresi"));
   ui::setHashPasswordMask(m_password);
-  auto *pw = new QFormLayout;
-  pw->addRow(QStringLiteral("Şifresi"), m_password);
+  auto *pwLabel = new QLabel(QStringLiteral("Şifresi"), this);
+  pwLabel->setBuddy(m_password);
+  QWidget *adi = m_form->editor(QStringLiteral("ADI"));
+  auto *grid = adi ? qobject_cast<QGridLayout *>(adi->parentWidget()->layout()) : nullptr;
+  QHBoxLayout *pw = nullptr;
+  if (grid) {
+    int r, c, rs, cs;
+    grid->getItemPosition(grid->indexOf(adi), &r, &c, &rs, &cs);
+    auto *holder = new QWidget(adi->parentWidget());
+    auto *hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    grid->removeWidget(adi);
+    hl->addWidget(adi, 1);
+    hl->addWidget(pwLabel);
+    hl->addWidget(m_password, 1);
+    grid->addWidget(holder, r, c, rs, cs);
+  } else {
+    pw = new QHBoxLayout;
+    pw->addWidget(pwLabel);
+    pw->addWidget(m_password, 1);
+  }
 
   auto *kaydet = button(this, QStringLiteral("Kaydet"));
   auto *sil = button(this, QStringLiteral("Kullanıcı Sil"));
@@ -147,7 +166,8 @@ TfrmKullaniciEkle::TfrmKullaniciEkle(TdModulKres &dm, fb::Dataset &users, fb::Tr
   auto *lay = new QVBoxLayout(this);
   lay->addWidget(heading);
   lay->addWidget(intro);
-  lay->addLayout(pw);
+  if (pw)
+    lay->addLayout(pw);
   lay->addWidget(m_form, 1);
   lay->addLayout(buttons);
   // The password box comes right after the user name.

@@ -96,18 +96,34 @@ TfrmParametreler::TfrmParametreler(TdModulKres &dm, QWidget *parent) : QDialog(p
 
   // SMS accounts, edited in place.
   auto *smsBox = new QGroupBox(QStringLiteral("Sms Ayarları"), this);
-  ui::GridColumn sifre{QStringLiteral("Şifre"), QStringLiteral("SIFRE")};
+  ui::GridColumn sifre{
+      QStringLiteral("Şifre"), QStringLiteral("SIFRE"), ui::ColumnFormat::Text, {.width = 100}};
   m_sms = new ui::Grid(smsBox);
   m_sms->setCaption(smsBox->title());
   m_sms->setColumns({
-      {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), ui::ColumnFormat::Flag},
-      {QStringLiteral("Firma Adı"), QStringLiteral("FIRMAADI")},
-      {QStringLiteral("Kullanıcı Adı"), QStringLiteral("KULLANICIADI")},
+      {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), ui::ColumnFormat::Flag, {.width = 50}},
+      {QStringLiteral("Firma Adı"),
+       QStringLiteral("FIRMAADI"),
+       ui::ColumnFormat::Text,
+       {.width = 190}},
+      {QStringLiteral("Kullanıcı Adı"),
+       QStringLiteral("KULLANICIADI"),
+       ui::ColumnFormat::Text,
+       {.width = 130}},
       sifre,
-      {QStringLiteral("Başlık"), QStringLiteral("BASLIK")},
-      {QStringLiteral("Özel Alan-1"), QStringLiteral("OZELALAN1")},
-      {QStringLiteral("Özel Alan-2"), QStringLiteral("OZELALAN2")},
-      {QStringLiteral("Özel Alan-3"), QStringLiteral("OZELALAN3")},
+      {QStringLiteral("Başlık"), QStringLiteral("BASLIK"), ui::ColumnFormat::Text, {.width = 110}},
+      {QStringLiteral("Özel Alan-1"),
+       QStringLiteral("OZELALAN1"),
+       ui::ColumnFormat::Text,
+       {.width = 100}},
+      {QStringLiteral("Özel Alan-2"),
+       QStringLiteral("OZELALAN2"),
+       ui::ColumnFormat::Text,
+       {.width = 100}},
+      {QStringLiteral("Özel Alan-3"),
+       QStringLiteral("OZELALAN3"),
+       ui::ColumnFormat::Text,
+       {.width = 100}},
   });
   m_sms->setReadOnly(false);
   m_sms->setAllowAppend(true);
@@ -177,7 +193,7 @@ TfrmParametreler::TfrmParametreler(TdModulKres &dm, QWidget *parent) : QDialog(p
   lay->addWidget(m_form);
   lay->addWidget(smsBox, 1);
   lay->addLayout(buttons);
-  resize(820, 600);
+  resize(940, 600);
 }
 
 TfrmParametreler::~TfrmParametreler() = default;

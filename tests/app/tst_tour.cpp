@@ -159,7 +159,7 @@ private slots:
       applyBranchChoice(dm, "2");
       return true;
     };
-    w.resize(1280, 800);
+    w.resize(1366, 768);
     w.show();
     shot(&w, "giris");
 
@@ -181,6 +181,7 @@ private slots:
     // The main window with the "Tüm Raporlar" menu open.
     if (QToolButton *b = w.ribbon()->button("raporlar:Tüm Raporlar");
         b && b->menu() && !shotDir().isEmpty()) {
+      QTest::qWait(100); // the ribbon laid out after the login
       QMenu *menu = b->menu();
       menu->popup(b->mapToGlobal(QPoint(0, b->height())));
       QTRY_VERIFY(menu->isVisible());
