@@ -1439,12 +1439,30 @@ void Generator::run() {
   report();
   // The cash book's day balances, summed once instead of row by row.
   fb::Query::execute(
-      m_tr, QStringLiteral("INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, TARIH, TUTAR)"
-                           " SELECT SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), ISLEMTARIHI,"
-                           " SUM(COALESCE(BORC, 0) - COALESCE(ALACAK, 0)) FROM KASA"
-                           " WHERE SUBENO IS NOT NULL AND ISLEMSEKLI IS NOT NULL"
-                           " AND ISLEMTARIHI IS NOT NULL"
-                           " GROUP BY SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), ISLEMTARIHI"));
+      m_tr,
+      QStringLiteral("INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, SEVIYE, TARIH, TUTAR)"
+                     " SELECT SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), 0, ISLEMTARIHI,"
+                     " SUM(COALESCE(BORC, 0) - COALESCE(ALACAK, 0)) FROM KASA"
+                     " WHERE SUBENO IS NOT NULL AND ISLEMSEKLI IS NOT NULL"
+                     " AND ISLEMTARIHI IS NOT NULL"
+                     " GROUP BY SUBENO, ISLEMSEKLI, COALESCE(DONEMID, 0), ISLEMTARIHI"));
+  // ... and added up into their months and years.
+  fb::Query::execute(
+      m_tr,
+      QStringLiteral("INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, SEVIYE, TARIH, TUTAR)"
+                     " SELECT SUBENO, ISLEMSEKLI, DONEMID, 1, AY, SUM(TUTAR) FROM"
+                     " (SELECT SUBENO, ISLEMSEKLI, DONEMID, TUTAR,"
+                     "  DATEADD(1 - EXTRACT(DAY FROM TARIH) DAY TO TARIH) AS AY"
+                     "  FROM KASA_GUNLUK WHERE SEVIYE = 0)"
+                     " GROUP BY SUBENO, ISLEMSEKLI, DONEMID, AY"));
+  fb::Query::execute(
+      m_tr,
+      QStringLiteral("INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, SEVIYE, TARIH, TUTAR)"
+                     " SELECT SUBENO, ISLEMSEKLI, DONEMID, 2, YIL, SUM(TUTAR) FROM"
+                     " (SELECT SUBENO, ISLEMSEKLI, DONEMID, TUTAR,"
+                     "  DATEADD(-EXTRACT(YEARDAY FROM TARIH) DAY TO TARIH) AS YIL"
+                     "  FROM KASA_GUNLUK WHERE SEVIYE = 1)"
+                     " GROUP BY SUBENO, ISLEMSEKLI, DONEMID, YIL"));
   fb::Query::execute(m_tr, QStringLiteral("ALTER TRIGGER KASA_GUNLUK_AIUD ACTIVE"));
   m_tr.commit();
 }

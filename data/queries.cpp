@@ -215,23 +215,33 @@ Sql dailyCashSumsSql(const QString &sube, const QDate &t1, const QDate &t2,
     ways << QLatin1Char(':') + p;
     q.params.insert(p, names.at(i));
   }
-  QString where = QStringLiteral("SUBENO = :sube AND TARIH <= :t2 AND ISLEMSEKLI IN (%1)")
-                      .arg(ways.join(QStringLiteral(", ")));
+  q.params.insert(QStringLiteral("yil"), QDate(t1.year(), 1, 1));
+  q.params.insert(QStringLiteral("ay"), QDate(t1.year(), t1.month(), 1));
+  QString where =
+      QStringLiteral("SUBENO = :sube AND ISLEMSEKLI IN (%1)").arg(ways.join(QStringLiteral(", ")));
   if (donem) {
     where += QStringLiteral(" AND DONEMID = :donem");
     q.params.insert(QStringLiteral("donem"), *donem);
   }
-  // The day balances of the cash book (BORC - ALACAK per day, kept by the
-  // database) plus the changes not yet added into them.
-  q.text =
-      QStringLiteral("SELECT G.ISLEMSEKLI,"
-                     " SUM(IIF(G.TARIH < :t1, G.TUTAR, 0)) AS DEVIR,"
-                     " SUM(IIF(G.TARIH >= :t1, G.TUTAR, 0)) AS NET"
-                     " FROM (SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK WHERE %1"
-                     "       UNION ALL"
-                     "       SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK_HAREKET WHERE %1) G"
-                     " GROUP BY G.ISLEMSEKLI")
-          .arg(where);
+  // The balances kept by the database (BORC - ALACAK): the years before the
+  // first day's year, the months of that year before its month, the days of
+  // its month up to the last day; plus the changes not yet added into them.
+  q.text = QStringLiteral("SELECT G.ISLEMSEKLI,"
+                          " SUM(IIF(G.TARIH < :t1, G.TUTAR, 0)) AS DEVIR,"
+                          " SUM(IIF(G.TARIH >= :t1, G.TUTAR, 0)) AS NET"
+                          " FROM (SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK WHERE %1"
+                          "       AND SEVIYE = 2 AND TARIH < :yil"
+                          "       UNION ALL"
+                          "       SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK WHERE %1"
+                          "       AND SEVIYE = 1 AND TARIH >= :yil AND TARIH < :ay"
+                          "       UNION ALL"
+                          "       SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK WHERE %1"
+                          "       AND SEVIYE = 0 AND TARIH >= :ay AND TARIH <= :t2"
+                          "       UNION ALL"
+                          "       SELECT ISLEMSEKLI, TARIH, TUTAR FROM KASA_GUNLUK_HAREKET WHERE %1"
+                          "       AND TARIH <= :t2) G"
+                          " GROUP BY G.ISLEMSEKLI")
+               .arg(where);
   return q;
 }
 
@@ -353,7 +363,9 @@ Sql studentPayments(int ogrenciId, std::optional<int> donem) {
 Sql noteCollections(int senetId) {
   return {QStringLiteral("SELECT K.* FROM KASA K"
                          " WHERE K.REFERANSID = :senetid AND K.REFERANSTURU IN (:tur1, :tur2)"
-                         " ORDER BY K.ID"),
+                         // By date first: ordering by ID alone would walk the
+                         // whole cash book along its primary key.
+                         " ORDER BY K.ISLEMTARIHI, K.ID"),
           {{QStringLiteral("senetid"), senetId},
            {QStringLiteral("tur1"), QStringLiteral("Sözleşme Senet Tahsilatı")},
            {QStringLiteral("tur2"), QStringLiteral("Etkinlik Senet Tahsilatı")}}};

@@ -137,7 +137,7 @@ Sql studentNotes(int ogrenciId, std::optional<int> donem = std::nullopt);
 // all KASA columns plus ISLEMADI.
 Sql studentPayments(int ogrenciId, std::optional<int> donem = std::nullopt);
 // The collections of one note (kinds "Sözleşme Senet Tahsilatı" and
-// "Etkinlik Senet Tahsilatı"), by cash row ID.
+// "Etkinlik Senet Tahsilatı"), by date and cash row ID.
 Sql noteCollections(int senetId);
 
 } // namespace kres::queries

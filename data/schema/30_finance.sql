@@ -288,15 +288,20 @@ BEGIN
 END^
 SET TERM ; ^
 
--- Cash balance per branch, payment way, term (0 = none) and day: the sum of
+-- Cash balance per branch, payment way, term (0 = none) and day (SEVIYE 0): the sum of
 -- BORC - ALACAK of the KASA rows of that day. Kept together with
 -- KASA_GUNLUK_HAREKET (see KASA_GUNLUK_AIUD below); the daily cash report reads
 -- its opening balance from the two instead of summing the whole cash book.
+-- Each day is also added into its month (SEVIYE 1, TARIH the first of the
+-- month) and its year (SEVIYE 2, TARIH 1 January), so an opening balance reads
+-- the past years, the past months of this year and the past days of this month:
+-- a number of rows that does not grow with the years of the cash book.
 CREATE TABLE KASA_GUNLUK (
   ID INTEGER NOT NULL PRIMARY KEY,
   SUBENO D_SUBENO,
   ISLEMSEKLI VARCHAR(30),
   DONEMID INTEGER,
+  SEVIYE SMALLINT,
   TARIH DATE,
   TUTAR NUMERIC(18,2) DEFAULT 0
 );
@@ -396,16 +401,25 @@ BEGIN
               COALESCE(NEW.BORC, 0) - COALESCE(NEW.ALACAK, 0));
 END^
 
--- Adds an amount to one day's balance row.
+-- Adds an amount to one day's balance row and to the rows of its month and year.
 CREATE PROCEDURE KASA_GUNLUK_EKLE (SUBENO VARCHAR(20), ISLEMSEKLI VARCHAR(30), DONEMID INTEGER,
                                    TARIH DATE, TUTAR NUMERIC(18,2)) AS
+  DECLARE S SMALLINT = 0;
+  DECLARE T DATE;
 BEGIN
-  UPDATE KASA_GUNLUK G SET G.TUTAR = G.TUTAR + :TUTAR
-    WHERE G.SUBENO = :SUBENO AND G.ISLEMSEKLI = :ISLEMSEKLI AND G.DONEMID = :DONEMID
-      AND G.TARIH = :TARIH;
-  IF (ROW_COUNT = 0) THEN
-    INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, TARIH, TUTAR)
-      VALUES (:SUBENO, :ISLEMSEKLI, :DONEMID, :TARIH, :TUTAR);
+  WHILE (S <= 2) DO
+  BEGIN
+    T = CASE S WHEN 0 THEN :TARIH
+               WHEN 1 THEN DATEADD(1 - EXTRACT(DAY FROM :TARIH) DAY TO :TARIH)
+               ELSE DATEADD(-EXTRACT(YEARDAY FROM :TARIH) DAY TO :TARIH) END;
+    UPDATE KASA_GUNLUK G SET G.TUTAR = G.TUTAR + :TUTAR
+      WHERE G.SUBENO = :SUBENO AND G.ISLEMSEKLI = :ISLEMSEKLI AND G.DONEMID = :DONEMID
+        AND G.SEVIYE = :S AND G.TARIH = :T;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, SEVIYE, TARIH, TUTAR)
+        VALUES (:SUBENO, :ISLEMSEKLI, :DONEMID, :S, :T, :TUTAR);
+    S = S + 1;
+  END
 END^
 
 -- Moves the committed changes into the day balances. Each change is deleted
@@ -474,7 +488,8 @@ CREATE INDEX IX_FATURA_OGRENCI ON FATURA (ILISKILIOGRENCI);
 CREATE INDEX IX_FATURADETAY_FATURAID ON FATURADETAY (FATURAID);
 CREATE INDEX IX_FATURADETAY_SENETID ON FATURADETAY (SENETID);
 CREATE INDEX IX_PERSONEL_ODEMELER_PERSONEL ON PERSONEL_ODEMELER (PERSONELID);
-CREATE UNIQUE INDEX UX_KASA_GUNLUK ON KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, TARIH);
+CREATE UNIQUE INDEX UX_KASA_GUNLUK ON KASA_GUNLUK (SUBENO, ISLEMSEKLI, DONEMID, SEVIYE, TARIH);
+CREATE INDEX IX_KASA_GUNLUK_SEVIYE ON KASA_GUNLUK (SUBENO, ISLEMSEKLI, SEVIYE, TARIH);
 CREATE INDEX IX_KASA_GUNLUK_HAREKET ON KASA_GUNLUK_HAREKET (SUBENO, TARIH);
 
 COMMIT;

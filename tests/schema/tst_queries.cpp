@@ -310,6 +310,40 @@ void TestQueries::dailyCashSums() {
   QCOMPARE(m("pos"), Money::fromLira(-120));
   QCOMPARE(m("banka"), Money());
   QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KASA_GUNLUK_HAREKET")).toInt(), 0);
+
+  // Earlier years and earlier months of the year count in the opening balance
+  // through their month and year rows; a row moved from one year into the
+  // month of the report leaves the one and joins the other.
+  cash(QDate(2023, 6, 30), 1, "Nakit", 10000);
+  cash(QDate(2024, 12, 31), 2, "Nakit", 3000);
+  cash(QDate(2025, 1, 1), 1, "Nakit", 20);
+  cash(QDate(2025, 2, 28), 1, "Nakit", 5);
+  cash(QDate(2024, 3, 10), 1, "Nakit", 400000);
+  db.transaction().commit();
+  const auto nakitDevir = [&db](const QDate &d1) {
+    return kres::queries::dailyCashSums(db.transaction(), QStringLiteral("1"), d1, d1)
+        .variables()
+        .value(QStringLiteral("nakitdevir"))
+        .value<Money>();
+  };
+  QCOMPARE(nakitDevir(day), Money::fromLira(-50 + 10000 - 3000 + 20 + 5 + 400000));
+  db.execute(QStringLiteral("UPDATE KASA SET ISLEMTARIHI = :d WHERE ISLEMTUTARI = 400000"),
+             {{QStringLiteral("d"), day}});
+  db.transaction().commit();
+  QCOMPARE(nakitDevir(day), Money::fromLira(-50 + 10000 - 3000 + 20 + 5));
+  QCOMPARE(nakitDevir(day.addDays(1)),
+           Money::fromLira(-50 + 10000 - 3000 + 20 + 5 + 1000 + 400000));
+  QCOMPARE(nakitDevir(QDate(2025, 1, 1)), Money::fromLira(10000 - 3000));
+  // Every day, month and year row agrees with the cash book.
+  QCOMPARE(db.scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM KASA_GUNLUK G WHERE G.TUTAR <> (SELECT"
+                         " COALESCE(SUM(K.BORC - K.ALACAK), 0) FROM KASA K WHERE K.SUBENO ="
+                         " G.SUBENO AND K.ISLEMSEKLI = G.ISLEMSEKLI AND COALESCE(K.DONEMID, 0) ="
+                         " G.DONEMID AND K.ISLEMTARIHI >= G.TARIH AND K.ISLEMTARIHI < CASE"
+                         " G.SEVIYE WHEN 0 THEN DATEADD(1 DAY TO G.TARIH) WHEN 1 THEN"
+                         " DATEADD(1 MONTH TO G.TARIH) ELSE DATEADD(1 YEAR TO G.TARIH) END)"))
+               .toInt(),
+           0);
 }
 
 void TestQueries::debtorList() {
