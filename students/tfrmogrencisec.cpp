@@ -157,13 +157,23 @@ void TfrmOgrenciSec::listele(bool kriterli) {
     k.soyadi = m_soyadi->text();
     k.kayitDurumu = m_kayitDurumu->currentText();
   }
+  const kres::queries::Sql sorgu = kres::ogrenciSecSorgusu(
+      kres::session().branch, kres::session().term, m_iptalleri->isChecked(), k);
   try {
-    kres::queries::apply(*m_tbl,
-                         kres::ogrenciSecSorgusu(kres::session().branch, kres::session().term,
-                                                 m_iptalleri->isChecked(), k));
+    kres::queries::apply(*m_tbl, sorgu);
     m_tbl->open();
+    m_sonSorgu = sorgu;
   } catch (const fb::Error &e) {
     ui::msg::hata(e, this);
+    // A search the database refused (a character it cannot hold) leaves the
+    // list shown before.
+    if (m_sonSorgu && !m_tbl->isOpen()) {
+      try {
+        kres::queries::apply(*m_tbl, *m_sonSorgu);
+        m_tbl->open();
+      } catch (const fb::Error &) {
+      }
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/fb/transaction.h"
+#include "data/queries.h"
 
 #include <QDialog>
 #include <QVariantMap>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,7 @@ private:
 
   fb::Transaction m_tr;
   fb::Dataset *m_tbl = nullptr;
+  std::optional<kres::queries::Sql> m_sonSorgu; // the last list the database gave
   fb::Dataset *m_tblSiniflar = nullptr;
   fb::Dataset *m_tblOgrenimSekli = nullptr;
   ui::Grid *m_liste = nullptr;

@@ -130,6 +130,12 @@ void TestOgrenciSecimi::secimAramasi() {
              qPrintable(c.adi + QStringLiteral("/") + c.durum + QStringLiteral(": ") +
                         adlar(*d.tblOgrenci()).join(',')));
   }
+  // A character the database cannot hold: the message, and the list shown before stays.
+  f.mesajlar();
+  d.adi()->setText(QStringLiteral("Ali ☃"));
+  d.Ara();
+  QCOMPARE(f.mesajlar().size(), 1);
+  QCOMPARE(adlar(*d.tblOgrenci()), QStringList{" Adsız"});
 }
 
 void TestOgrenciSecimi::secmeVeKapatma() {
