@@ -18,6 +18,7 @@
 #include "ui/guard.h"
 #include "ui/msg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +98,7 @@ TfrmSozlesme::~TfrmSozlesme() {
   // Widgets bound to the datasets go first; the transaction rolls back what
   // "Kaydet" did not commit.
   delete m_form;
+  m_form = nullptr; // the scroll area's focus watcher looks at it
   delete m_liste;
   delete m_sozlesme;
   delete m_senetler;
@@ -215,7 +219,22 @@ void TfrmSozlesme::kur() {
   for (const char *alan : {"BORCLUADRESI", "ACIKLAMA"})
     if (QWidget *e = m_form->editor(QString::fromLatin1(alan)))
       e->setMaximumHeight(42);
-  v->addWidget(m_form);
+  // On a low screen the contract's fields scroll and the plan area, the notes
+  // and the buttons stay in sight; on a tall one nothing scrolls.
+  auto *alan = new QScrollArea(this);
+  alan->setFrameShape(QFrame::NoFrame);
+  alan->setWidgetResizable(true);
+  alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  alan->setWidget(m_form);
+  const int ekranYuksekligi =
+      (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry().height();
+  alan->setMinimumHeight(
+      std::min(m_form->sizeHint().height(), std::max(200, ekranYuksekligi - 440)));
+  connect(qApp, &QApplication::focusChanged, alan, [alan, this](QWidget *, QWidget *simdi) {
+    if (simdi && m_form && m_form->isAncestorOf(simdi))
+      alan->ensureWidgetVisible(simdi);
+  });
+  v->addWidget(alan);
 
   // Down payment cancel and the debtor shortcuts.
   auto *satir = new QHBoxLayout;
@@ -357,7 +376,7 @@ void TfrmSozlesme::kur() {
   dugme(QStringLiteral("Kaydet"), alt, [this] { Kaydet(); });
   dugme(QStringLiteral("Kapat"), alt, [this] { reject(); });
   v->addLayout(alt);
-  resize(1080, 760);
+  resize(1080, 720);
 }
 
 bool TfrmSozlesme::eventFilter(QObject *watched, QEvent *event) {
