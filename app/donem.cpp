@@ -37,7 +37,8 @@ void fillTerms(QComboBox *c, TdModulKres &dm, bool emptyFirst) {
   c->clear();
   if (emptyFirst)
     c->addItem(QString(), 0);
-  fb::Query q(dm.tr, QStringLiteral("select ID, DONEMADI from DONEM where SUBENO = :sube order by ID"));
+  fb::Query q(dm.tr,
+              QStringLiteral("select ID, DONEMADI from DONEM where SUBENO = :sube order by ID"));
   q.bind(QStringLiteral("sube"), kres::session().branch);
   q.exec();
   while (q.next())
@@ -81,7 +82,8 @@ bool TfrmDonemEkle::Kaydet() {
   return ui::guard(this, [this] {
     const bool varsayilan = m_donem.value(QStringLiteral("VARSAYILAN")).toInt() == 1;
     if (varsayilan) {
-      fb::Query::execute(m_dm.tr, QStringLiteral("update donem set varsayilan=0 where subeno=:sube"),
+      fb::Query::execute(m_dm.tr,
+                         QStringLiteral("update donem set varsayilan=0 where subeno=:sube"),
                          {{QStringLiteral("sube"), kres::session().branch}});
       m_dm.tr.commitRetaining();
     }
@@ -124,7 +126,9 @@ TfrmDonem::TfrmDonem(TdModulKres &dm, std::function<bool()> leaveProgram, QWidge
   varsayilan.options.width = 80;
   ui::GridColumn adi{QStringLiteral("Dönem Adı"), QStringLiteral("DONEMADI")};
   adi.options.summary = ui::Summary::Count;
-  m_grid->setColumns({varsayilan, adi, {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA")},
+  m_grid->setColumns({varsayilan,
+                      adi,
+                      {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA")},
                       {QStringLiteral("Kaydı Alan"), QStringLiteral("KAYDIALAN")}});
   m_grid->setReadOnly(true);
   m_grid->setFooterVisible(true);
@@ -152,7 +156,7 @@ TfrmDonem::TfrmDonem(TdModulKres &dm, std::function<bool()> leaveProgram, QWidge
   auto *lay = new QVBoxLayout(this);
   lay->addWidget(m_grid, 1);
   lay->addLayout(buttons);
-  resize(640, 420);
+  resize(840, 420); // room for the long term names
 
   runCard = [](TfrmDonemEkle &card) { card.exec(); };
   ui::guard(this, [this] { reload(); });
@@ -207,7 +211,8 @@ void TfrmDonem::Sil() {
     // The last term of a branch stays.
     if (m_list->rowCount() <= 1)
       return;
-    if (!ui::msg::sor(QStringLiteral("Onay"), QStringLiteral("Seçili Dönemi Silmek İstiyor musunuz?"),
+    if (!ui::msg::sor(QStringLiteral("Onay"),
+                      QStringLiteral("Seçili Dönemi Silmek İstiyor musunuz?"),
                       ui::msg::Icon::Warning, this))
       return;
     const QVariant used =
@@ -394,7 +399,9 @@ int TfrmDonemAktar::sourceTermId() const {
   return chosen > 0 ? chosen : kres::session().term;
 }
 
-int TfrmDonemAktar::targetTermId() const { return m_hedef->currentData().toInt(); }
+int TfrmDonemAktar::targetTermId() const {
+  return m_hedef->currentData().toInt();
+}
 
 void TfrmDonemAktar::loadSource(int term, const QString &adi, const QString &soyadi) {
   QString sql = QStringLiteral("select o.ID, o.ADI, o.SOYADI from OGRENCI o where o.KAYITTURU = 1"
