@@ -9,7 +9,9 @@ CallerIdFactory &factory() {
 }
 } // namespace
 
-void setCallerIdFactory(CallerIdFactory f) { factory() = std::move(f); }
+void setCallerIdFactory(CallerIdFactory f) {
+  factory() = std::move(f);
+}
 
 CallerIdDevice *makeCallerIdDevice(QObject *owner) {
   if (factory())

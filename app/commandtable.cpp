@@ -145,8 +145,7 @@ QList<Command> buildTable() {
   b.screen(QStringLiteral("Evrakları Eksik Olan Öğrenciler"), {},
            QStringLiteral("TfrmRaporEksikEvrak"));
   b.screen(QStringLiteral("Doğum Günü Raporu"), {}, QStringLiteral("TfrmRaporDogumGunu"));
-  b.action(QStringLiteral("7 Gün İçinde Doğum Günü Olanlar"), {},
-           CommandAction::BirthdayReminder);
+  b.action(QStringLiteral("7 Gün İçinde Doğum Günü Olanlar"), {}, CommandAction::BirthdayReminder);
   b.screen(QStringLiteral("Öğrenci Listesi"), {}, QStringLiteral("TfrmTumOgrenciler"));
   b.screen(QStringLiteral("Aylara Göre Öğrenci Sayıları"), {},
            QStringLiteral("TfrmRaporOgrenciSayisi"));
@@ -206,7 +205,8 @@ QList<Command> buildTable() {
   b.design(QStringLiteral("Öğrenci Ödeme Durum Raporu"), QStringLiteral("bakiyeraporu.fr3"));
   b.design(QStringLiteral("Sözleşme Senet Tahsilat Raporu"),
            QStringLiteral("sozlesmesenettahsilat.fr3"));
-  b.design(QStringLiteral("Sözleşme Borcu Olan Öğrenciler"), QStringLiteral("borcluogrenciler.fr3"));
+  b.design(QStringLiteral("Sözleşme Borcu Olan Öğrenciler"),
+           QStringLiteral("borcluogrenciler.fr3"));
   b.design(QStringLiteral("Avukattaki Senetler"), QStringLiteral("avukattakisenetler.fr3"));
   b.design(QStringLiteral("Aile Eğitimi İhtiyaç Belirleme Formu (Seçili Öğrenci İçin)"),
            QStringLiteral("ihtiyacbelirleme.fr3"));
@@ -232,7 +232,9 @@ QList<Command> buildTable() {
 
 } // namespace
 
-QStringList commandTabs() { return {kTabMain, kTabHelp}; }
+QStringList commandTabs() {
+  return {kTabMain, kTabHelp};
+}
 
 const QList<RibbonGroup> &ribbonGroups() {
   static const QList<RibbonGroup> groups{

@@ -14,13 +14,13 @@
 namespace kres {
 
 enum class CommandAction {
-  OpenScreen,       // target = form class, shown as `mode` says
-  DesignTemplate,   // target = template file name, opened in the designer
+  OpenScreen,         // target = form class, shown as `mode` says
+  DesignTemplate,     // target = template file name, opened in the designer
   PreviewGroupReport, // target = template file name; the pre-registration group reports
-  BirthdayReminder, // the 7-day birthday list of the active branch
-  CloseProgram,     // closes the main window (confirmation and backup follow)
-  OpenLink,         // target = installation setting naming the address
-  Nothing,          // the command exists but does nothing
+  BirthdayReminder,   // the 7-day birthday list of the active branch
+  CloseProgram,       // closes the main window (confirmation and backup follow)
+  OpenLink,           // target = installation setting naming the address
+  Nothing,            // the command exists but does nothing
 };
 
 enum class OpenMode {
@@ -36,12 +36,12 @@ struct RibbonGroup {
 };
 
 struct Command {
-  QString id;       // unique: group key, ':' and the caption path joined by " › "
+  QString id; // unique: group key, ':' and the caption path joined by " › "
   QString caption;
-  QString group;    // group key
-  QString parent;   // id of the menu that holds it; empty for a group entry
+  QString group;  // group key
+  QString parent; // id of the menu that holds it; empty for a group entry
   bool isMenu = false;
-  QString right;    // KULLANICILAR column that must be 1 for it to show; empty = always
+  QString right; // KULLANICILAR column that must be 1 for it to show; empty = always
   CommandAction action = CommandAction::OpenScreen;
   QString target;
   OpenMode mode = OpenMode::Modal;

@@ -33,7 +33,9 @@ QString text(const fb::AbstractDataset &d, const QString &field) {
   return d.isEmpty() ? QString() : d.value(field).toString();
 }
 
-bool isOne(const QVariant &v) { return !v.isNull() && v.toInt() == 1; }
+bool isOne(const QVariant &v) {
+  return !v.isNull() && v.toInt() == 1;
+}
 
 // Wait cursor while the connection is being opened.
 class BusyCursor {
@@ -121,8 +123,7 @@ LoginResult LoginController::login(const QString &userName, const QString &passw
     // The class restriction holds for every user who is limited to a class.
     const int sinif = user.value(QStringLiteral("SINIFI")).toInt();
     s.classRestriction =
-        (sinif > 0 && isOne(user.value(QStringLiteral("SADECEKENDISINIFINIGORSUN")))) ? sinif
-                                                                                     : -1;
+        (sinif > 0 && isOne(user.value(QStringLiteral("SADECEKENDISINIFINIGORSUN")))) ? sinif : -1;
 
     // 6. Full rights: the update script, the branch selection and the folders
     // of the chosen branch.
@@ -201,7 +202,8 @@ LoginResult LoginController::login(const QString &userName, const QString &passw
 
 bool LoginController::checkUser(const QString &userName, const QString &password) {
   fb::Transaction &tr = m_dm.tr;
-  fb::Query q(tr, QStringLiteral("select ID, SIFRESI from KULLANICILAR where ADI = :adi order by ID"));
+  fb::Query q(tr,
+              QStringLiteral("select ID, SIFRESI from KULLANICILAR where ADI = :adi order by ID"));
   q.bind(QStringLiteral("adi"), userName);
   q.exec();
   if (!q.next())
@@ -298,7 +300,8 @@ void LoginController::GunlukDurumKaydi() {
   if (stored.isNull()) {
     fb::Query::execute(
         tr,
-        QStringLiteral("insert into giriszamani (tarih, subeno, donemid) values (:tar, :sube, :donem)"),
+        QStringLiteral(
+            "insert into giriszamani (tarih, subeno, donemid) values (:tar, :sube, :donem)"),
         {{QStringLiteral("tar"), today},
          {QStringLiteral("sube"), s.branch},
          {QStringLiteral("donem"), s.term}});
@@ -322,14 +325,15 @@ void LoginController::GunlukDurumKaydi() {
     while (q.next())
       counts.insert(q.value(0).toString(), q.value(1).toInt());
   }
-  const QVariantMap values{{QStringLiteral("tar"), today},
-                           {QStringLiteral("sube"), s.branch},
-                           {QStringLiteral("donem"), s.term},
-                           {QStringLiteral("bekleyen"), counts.value(QStringLiteral("Bekliyor"))},
-                           {QStringLiteral("devameden"), counts.value(QStringLiteral("Devam Ediyor"))},
-                           {QStringLiteral("tamamlayan"), counts.value(QStringLiteral("Tamamladı"))},
-                           {QStringLiteral("iptaleden"), counts.value(QStringLiteral("İptal"))},
-                           {QStringLiteral("donduran"), counts.value(QStringLiteral("Dondurdu"))}};
+  const QVariantMap values{
+      {QStringLiteral("tar"), today},
+      {QStringLiteral("sube"), s.branch},
+      {QStringLiteral("donem"), s.term},
+      {QStringLiteral("bekleyen"), counts.value(QStringLiteral("Bekliyor"))},
+      {QStringLiteral("devameden"), counts.value(QStringLiteral("Devam Ediyor"))},
+      {QStringLiteral("tamamlayan"), counts.value(QStringLiteral("Tamamladı"))},
+      {QStringLiteral("iptaleden"), counts.value(QStringLiteral("İptal"))},
+      {QStringLiteral("donduran"), counts.value(QStringLiteral("Dondurdu"))}};
   if (newDay) {
     fb::Query::execute(tr,
                        QStringLiteral("insert into hareketkaydi (tarih, bekleyen, devameden, "

@@ -38,7 +38,9 @@ bool flagSet(const fb::Dataset &d, const QString &field) {
 
 } // namespace
 
-void setReminderPresenter(ReminderPresenter p) { presenter() = std::move(p); }
+void setReminderPresenter(ReminderPresenter p) {
+  presenter() = std::move(p);
+}
 
 ReminderLayout reminderLayout(ReminderKind kind) {
   using C = ReminderColumn;

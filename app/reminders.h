@@ -40,12 +40,11 @@ ReminderLayout reminderLayout(ReminderKind kind);
 
 // Shows a reminder's rows. The default opens the modal reminder window; tests
 // put a recorder here.
-using ReminderPresenter =
-    std::function<void(ReminderKind, const ReminderLayout &, fb::AbstractDataset &rows,
-                       QWidget *parent)>;
+using ReminderPresenter = std::function<void(ReminderKind, const ReminderLayout &,
+                                             fb::AbstractDataset &rows, QWidget *parent)>;
 void setReminderPresenter(ReminderPresenter presenter); // empty = the window
-void showReminderWindow(ReminderKind kind, const ReminderLayout &layout,
-                        fb::AbstractDataset &rows, QWidget *parent);
+void showReminderWindow(ReminderKind kind, const ReminderLayout &layout, fb::AbstractDataset &rows,
+                        QWidget *parent);
 
 // Each runs its query for the active branch and term and shows the list when
 // it has rows; true when something was shown. `today` is the day the windows

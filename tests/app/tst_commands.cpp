@@ -16,21 +16,26 @@ const QString M = QStringLiteral(" › ");
 QSet<QString> noRights() {
   const QString diger = QStringLiteral("diger:Diğer İşlemler");
   const QString tum = QStringLiteral("raporlar:Tüm Raporlar");
-  QSet<QString> s{QStringLiteral("ogrenci:Öğrenci İşlemleri"), QStringLiteral("diger:Faturalar"),
-                  diger, QStringLiteral("genel:Programı Kapat"),
-                  QStringLiteral("raporlar:Öğrenci Raporu"), QStringLiteral("raporlar:Sınıf Raporu"),
-                  tum, QStringLiteral("yardim:Kavak Yazılım Web Sitesi"),
-                  QStringLiteral("yardim:Facebook Sayfamız"), QStringLiteral("yardim:Twitter Sayfamız")};
+  QSet<QString> s{QStringLiteral("ogrenci:Öğrenci İşlemleri"),
+                  QStringLiteral("diger:Faturalar"),
+                  diger,
+                  QStringLiteral("genel:Programı Kapat"),
+                  QStringLiteral("raporlar:Öğrenci Raporu"),
+                  QStringLiteral("raporlar:Sınıf Raporu"),
+                  tum,
+                  QStringLiteral("yardim:Kavak Yazılım Web Sitesi"),
+                  QStringLiteral("yardim:Facebook Sayfamız"),
+                  QStringLiteral("yardim:Twitter Sayfamız")};
   for (const char *c : {"Oyun Gözlem Formu", "Sistematik Gözlem Formu", "Anekdot Kayıtları",
                         "Psikolojik-Pedagog Öğrenci Değerlendirme", "Dahili Müfredat", "Kitaplar",
                         "İhtiyaç Listesi", "Yemek Planı", "Toplu Devamsızlık Girişi"})
     s.insert(diger + M + QString::fromUtf8(c));
-  for (const char *c : {"Öğrenci Raporu", "Yoklama Raporu", "Sınıf Raporu", "Güzergah Raporu",
-                        "Devamsızlık Listesi", "Evrakları Eksik Olan Öğrenciler",
-                        "Doğum Günü Raporu", "7 Gün İçinde Doğum Günü Olanlar", "Öğrenci Listesi",
-                        "Aylara Göre Öğrenci Sayıları", "Genel Rapor", "Öğrenci Mevcut Raporu",
-                        "Kitap Okunma Sayıları", "Ön Kayıt Grup Raporu - 1",
-                        "Ön Kayıt Grup Raporu - 2"})
+  for (const char *c :
+       {"Öğrenci Raporu", "Yoklama Raporu", "Sınıf Raporu", "Güzergah Raporu",
+        "Devamsızlık Listesi", "Evrakları Eksik Olan Öğrenciler", "Doğum Günü Raporu",
+        "7 Gün İçinde Doğum Günü Olanlar", "Öğrenci Listesi", "Aylara Göre Öğrenci Sayıları",
+        "Genel Rapor", "Öğrenci Mevcut Raporu", "Kitap Okunma Sayıları", "Ön Kayıt Grup Raporu - 1",
+        "Ön Kayıt Grup Raporu - 2"})
     s.insert(tum + M + QString::fromUtf8(c));
   return s;
 }
@@ -49,10 +54,10 @@ private slots:
     QStringList groups;
     for (const RibbonGroup &g : ribbonGroups())
       groups << g.tab + "/" + g.caption;
-    QCOMPARE(groups, (QStringList{"Kreş Takip Programı/Öğrenci İşlemleri",
-                                  "Kreş Takip Programı/Diğer İşlemler",
-                                  "Kreş Takip Programı/Raporlar", "Kreş Takip Programı/",
-                                  "Yardım/Yardım Menüsü"}));
+    QCOMPARE(groups,
+             (QStringList{"Kreş Takip Programı/Öğrenci İşlemleri",
+                          "Kreş Takip Programı/Diğer İşlemler", "Kreş Takip Programı/Raporlar",
+                          "Kreş Takip Programı/", "Yardım/Yardım Menüsü"}));
     // Ids name the commands for hiding: a repeated one would hide the wrong button.
     QSet<QString> ids;
     int designs = 0;
@@ -83,22 +88,22 @@ private slots:
     QTest::addColumn<QStringList>("added");
     const QString tum = "raporlar:Tüm Raporlar";
     const QString muh = tum + M + "Muhasebe Raporları";
-    QTest::newRow("DEMIRBASGOREBILIR") << QStringList{"DEMIRBASGOREBILIR"}
-                                       << QStringList{"genel:Demirbaşlar"};
+    QTest::newRow("DEMIRBASGOREBILIR")
+        << QStringList{"DEMIRBASGOREBILIR"} << QStringList{"genel:Demirbaşlar"};
     QTest::newRow("PERSONELGOREBILIR")
         << QStringList{"PERSONELGOREBILIR"}
         << QStringList{"diger:Personel", "diger:Diğer İşlemler › İnsan Kaynakları",
                        tum + M + "Personel Listesi", tum + M + "Personel İzin Raporu"};
     QTest::newRow("KASAGOREBILIR") << QStringList{"KASAGOREBILIR"} << QStringList{"diger:Kasa"};
     // The cash item of the accounting menu also needs the menu's own right.
-    QTest::newRow("KASARAPORGOREBILIR") << QStringList{"KASARAPORGOREBILIR"}
-                                        << QStringList{"raporlar:Günlük Kasa"};
+    QTest::newRow("KASARAPORGOREBILIR")
+        << QStringList{"KASARAPORGOREBILIR"} << QStringList{"raporlar:Günlük Kasa"};
     QStringList accounting{"raporlar:Öğrenci Ödeme Durum Raporu", "raporlar:Tahsilat Raporu", muh};
-    for (const char *c : {"Öğrenci Ödeme Durum Raporu", "Öğrenci Ödeme Durum Raporu - Genel",
-                          "Senet Tahsilat Raporu", "Sözleşme Taksit Aylık Durum Raporu",
-                          "Sözleşme Borcu Olan Öğrenciler", "Öğrenci Ödeme Listesi",
-                          "Personel Ödeme Raporu", "Fatura Raporu", "Fatura Raporu Detaysız",
-                          "Avukattaki Senetler"})
+    for (const char *c :
+         {"Öğrenci Ödeme Durum Raporu", "Öğrenci Ödeme Durum Raporu - Genel",
+          "Senet Tahsilat Raporu", "Sözleşme Taksit Aylık Durum Raporu",
+          "Sözleşme Borcu Olan Öğrenciler", "Öğrenci Ödeme Listesi", "Personel Ödeme Raporu",
+          "Fatura Raporu", "Fatura Raporu Detaysız", "Avukattaki Senetler"})
       accounting << muh + M + QString::fromUtf8(c);
     QTest::newRow("SOZLESMERAPORGOREBILIR") << QStringList{"SOZLESMERAPORGOREBILIR"} << accounting;
     QTest::newRow("both report rights")
@@ -107,10 +112,10 @@ private slots:
     QTest::newRow("ETKINLIKGOREBILIR")
         << QStringList{"ETKINLIKGOREBILIR"}
         << QStringList{"ogrenci:Etkinlikler", tum + M + "Etkinlik Raporu"};
-    QTest::newRow("ONKAYITALABILIR") << QStringList{"ONKAYITALABILIR"}
-                                     << QStringList{"ogrenci:Ön Kayıt - Görüşme"};
-    QTest::newRow("RANDEVUGOREBILIR") << QStringList{"RANDEVUGOREBILIR"}
-                                      << QStringList{"diger:Randevular"};
+    QTest::newRow("ONKAYITALABILIR")
+        << QStringList{"ONKAYITALABILIR"} << QStringList{"ogrenci:Ön Kayıt - Görüşme"};
+    QTest::newRow("RANDEVUGOREBILIR")
+        << QStringList{"RANDEVUGOREBILIR"} << QStringList{"diger:Randevular"};
     for (const char *r : {"SOZLESMEGOREBILIR", "SOZLESMEYAPABILIR", "SENETODEYEBILIR",
                           "SENETSILEBILIR", "SADECEKENDISINIFINIGORSUN", "SOZLESMESILEBILIR",
                           "KASASILEBILIR", "FATURALARIGOSTER", "CARILERIGOSTER"})

@@ -42,9 +42,8 @@ struct Fixture {
     login.hooks.focusUserName = rec("focus");
     login.hooks.selectBranch = [this] {
       calls << "branch";
-      applyBranchChoice(dm, branchChoice.isEmpty()
-                                ? dm.tblKurum->value(0, "SUBENO").toString()
-                                : branchChoice);
+      applyBranchChoice(dm, branchChoice.isEmpty() ? dm.tblKurum->value(0, "SUBENO").toString()
+                                                   : branchChoice);
       return true;
     };
     setReminderPresenter([this](ReminderKind k, const ReminderLayout &, fb::AbstractDataset &,
@@ -121,10 +120,14 @@ private slots:
   void wrongUserOrPassword_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::newRow("wrong password") << "ali" << "yanlis";
-    QTest::newRow("unknown user") << "veli" << "sifre";
-    QTest::newRow("name differs in case") << "ALI" << "sifre";
-    QTest::newRow("empty password") << "ali" << "";
+    QTest::newRow("wrong password") << "ali"
+                                    << "yanlis";
+    QTest::newRow("unknown user") << "veli"
+                                  << "sifre";
+    QTest::newRow("name differs in case") << "ALI"
+                                          << "sifre";
+    QTest::newRow("empty password") << "ali"
+                                    << "";
   }
   void wrongUserOrPassword() {
     QFETCH(QString, name);
@@ -198,8 +201,8 @@ private slots:
     f.user("ali", makeVerifier("sifre"), "1", {{"TAMYETKI", 1}});
     f.branchChoice = "2";
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
-    QCOMPARE(f.calls, (QStringList{"branch", "session", "rights", "commands", "callerid",
-                                   "session"}));
+    QCOMPARE(f.calls,
+             (QStringList{"branch", "session", "rights", "commands", "callerid", "session"}));
     const Session &s = session();
     QCOMPARE(s.branch, QStringLiteral("2"));
     QCOMPARE(s.userName, QStringLiteral("ali"));
@@ -245,9 +248,9 @@ private slots:
     QCOMPARE(f.login.login("ayse", "x"), LoginResult::LoggedIn);
     QVERIFY(!f.calls.contains("branch"));
     QVERIFY(QFile::exists(script.fileName()));
-    QCOMPARE(f.db.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'YENI'")
-                 .toInt(),
-             0);
+    QCOMPARE(
+        f.db.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'YENI'").toInt(),
+        0);
     QCOMPARE(session().branch, QStringLiteral("2"));
     QCOMPARE(session().term, d2);
     QCOMPARE(session().templateFolder, QStringLiteral("taslak"));
@@ -341,9 +344,12 @@ private slots:
   void dailySnapshotOncePerDay() {
     Fixture f;
     f.standard();
-    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (1, 1, 'Devam Ediyor', '1')");
-    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (2, 1, 'Bekliyor', '1')");
-    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (3, 1, 'İptal', '2')");
+    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (1, 1, 'Devam "
+                 "Ediyor', '1')");
+    f.db.execute(
+        "insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (2, 1, 'Bekliyor', '1')");
+    f.db.execute(
+        "insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (3, 1, 'İptal', '2')");
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
     auto rows = f.db.rows("select * from HAREKETKAYDI");
     QCOMPARE(rows.size(), 1);
@@ -353,8 +359,10 @@ private slots:
     QCOMPARE(rows[0]["TARIH"].toDate(), QDate::currentDate());
     QCOMPARE(rows[0]["DONEMID"].toInt(), session().term);
 
-    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (4, 1, 'Tamamladı', '1')");
-    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (5, 1, 'Dondurdu', '1')");
+    f.db.execute("insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (4, 1, "
+                 "'Tamamladı', '1')");
+    f.db.execute(
+        "insert into EGITIMLER (OGRENCIID, DONEMI, DURUMU, SUBENO) values (5, 1, 'Dondurdu', '1')");
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
     rows = f.db.rows("select * from HAREKETKAYDI");
     QCOMPARE(rows.size(), 1);
@@ -375,7 +383,8 @@ private slots:
                  {{"t", QDate::currentDate().addDays(-1)}, {"d", other}});
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
-    QCOMPARE(f.db.scalar("select count(*) from HAREKETKAYDI where TARIH = current_date").toInt(), 1);
+    QCOMPARE(f.db.scalar("select count(*) from HAREKETKAYDI where TARIH = current_date").toInt(),
+             1);
     QCOMPARE(f.db.scalar("select count(*) from HAREKETKAYDI").toInt(), 2);
     QCOMPARE(f.db.scalar("select DONEMID from GIRISZAMANI").toInt(), session().term);
   }
@@ -424,23 +433,25 @@ private slots:
     f.standard();
     const int d = f.db.scalar("select ID from DONEM").toInt();
     const QDate today(2026, 3, 10);
-    f.db.execute("insert into OGRENCI (ID, ADI, SOYADI, SUBENO, KAYITTURU) values (1, 'A', 'B', '1', 1)");
+    f.db.execute(
+        "insert into OGRENCI (ID, ADI, SOYADI, SUBENO, KAYITTURU) values (1, 'A', 'B', '1', 1)");
     int n = 0;
     for (int days : {3, 4, -20}) {
-      f.db.execute("insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, ODEMEMIKTARI, SUBENO, "
-                   "DONEMID, OKULNO) values (1, :v, 100, 0, '1', :d, :n)",
-                   {{"v", today.addDays(days)}, {"d", d}, {"n", QString::number(days)}});
+      f.db.execute(
+          "insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, ODEMEMIKTARI, SUBENO, "
+          "DONEMID, OKULNO) values (1, :v, 100, 0, '1', :d, :n)",
+          {{"v", today.addDays(days)}, {"d", d}, {"n", QString::number(days)}});
       ++n;
     }
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::LoggedIn);
     session().term = d;
     QStringList dates;
-    setReminderPresenter([&](ReminderKind, const ReminderLayout &l, fb::AbstractDataset &rows,
-                             QWidget *) {
-      QCOMPARE(l.caption, QStringLiteral("Hatırlatma"));
-      for (int r = 0; r < rows.rowCount(); ++r)
-          dates << rows.value(r, "VADETARIHI").toDate().toString("dd.MM");
-    });
+    setReminderPresenter(
+        [&](ReminderKind, const ReminderLayout &l, fb::AbstractDataset &rows, QWidget *) {
+          QCOMPARE(l.caption, QStringLiteral("Hatırlatma"));
+          for (int r = 0; r < rows.rowCount(); ++r)
+            dates << rows.value(r, "VADETARIHI").toDate().toString("dd.MM");
+        });
     QVERIFY(HatirlatmaGoster(f.dm, nullptr, today));
     QCOMPARE(dates, (QStringList{"18.02", "13.03"}));
     // Nothing due: no window, and the command reports it.

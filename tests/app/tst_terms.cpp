@@ -241,9 +241,9 @@ private slots:
       int term; // 0 = none chosen: the active term
       int rows;
     };
-    const QList<Case> cases{{"", "", eski, 2},   {"Ela", "", eski, 1}, {"El", "", eski, 0},
-                            {"", "Kaya", eski, 2}, {"Ela", "Kaya", eski, 1},
-                            {"", "", 0, 1},       {"Ela", "", 0, 1}};
+    const QList<Case> cases{{"", "", eski, 2},     {"Ela", "", eski, 1},     {"El", "", eski, 0},
+                            {"", "Kaya", eski, 2}, {"Ela", "Kaya", eski, 1}, {"", "", 0, 1},
+                            {"Ela", "", 0, 1}};
     for (const Case &c : cases) {
       t.adi()->setText(c.adi);
       t.soyadi()->setText(c.soyadi);
