@@ -196,6 +196,11 @@ private slots:
     QCOMPARE(ui::msg::shown().last().text,
              reports::missingTemplateText(QDir(templates.path()).filePath("kasa.fr3")));
     QCOMPARE(ui::msg::shown().last().caption, QStringLiteral("Uyarı"));
+    // The pre-registration group reports tell it the same way.
+    f.w->runCommand("raporlar:Tüm Raporlar › Ön Kayıt Grup Raporu - 1");
+    QCOMPARE(
+        ui::msg::shown().last().text,
+        reports::missingTemplateText(QDir(templates.path()).filePath("onkayit_grupraporu.fr3")));
   }
 
   void commandsOpenScreens() {
