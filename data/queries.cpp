@@ -298,7 +298,8 @@ Sql debtors(const DebtorFilter &f) {
     due = QStringLiteral(" AND N.VADETARIHI <= :bugun");
     q.params.insert(QStringLiteral("bugun"), f.bugun.isValid() ? f.bugun : QDate::currentDate());
   }
-  QStringList where{QStringLiteral("O.KAYITTURU = 1"), QStringLiteral("O.SUBENO = :sube")};
+  // The branch is the notes' own, as in the other note and balance lists.
+  QStringList where{QStringLiteral("O.KAYITTURU = 1")};
   if (!f.kayitDurumu.isEmpty()) {
     where << QStringLiteral("E.DURUMU = :kayitdurumu");
     q.params.insert(QStringLiteral("kayitdurumu"), f.kayitDurumu);
@@ -320,7 +321,7 @@ Sql debtors(const DebtorFilter &f) {
                      " FROM (SELECT N.OGRENCIID, N.SENETTURU,"
                      "       SUM(COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0)) AS KALAN"
                      "       FROM SENETLER N"
-                     "       WHERE N.ODEMEDURUMU = 0 AND N.IPTAL <> 1%1"
+                     "       WHERE N.ODEMEDURUMU = 0 AND N.SUBENO = :sube AND N.IPTAL <> 1%1"
                      "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
                      " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
                      " LEFT JOIN EGITIMLER E ON %2"

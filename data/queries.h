@@ -114,8 +114,8 @@ Sql cashLines(const QString &sube, const QDate &t1, const QDate &t2, int islemTu
 
 // ---- notes
 
-// Debtor list: per registered student of the branch and note kind
-// (SENETTURU), the open amount (KALAN) of the notes that are neither paid nor
+// Debtor list: per registered student and note kind
+// (SENETTURU), the open amount (KALAN) of the branch's notes that are neither paid nor
 // cancelled; with the student's names, OGRENCICEPTEL, class (SINIFADI),
 // education type (OGRENIMSEKLIADI) and status (DURUMU) of the term's
 // education row, and the father's mobile (BABACEP) and home phone (BABAEV).

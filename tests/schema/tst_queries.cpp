@@ -358,10 +358,13 @@ void TestQueries::debtorList() {
       QStringLiteral("INSERT INTO BABABILGISI (OGRENCIID, CEPTELEFONU) VALUES (1, '0532 2')"));
   const QDate today(2025, 3, 10);
   const auto note = [&db](int student, const QDate &due, qint64 amount, qint64 paid,
-                          const char *kind = "Sözleşme Senedi", int iptal = 0) {
+                          const char *kind = "Sözleşme Senedi", int iptal = 0,
+                          const char *sube = "1") {
     db.execute(QStringLiteral("INSERT INTO SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI,"
-                              " ODEMEMIKTARI, SENETTURU, IPTAL) VALUES (:o, :d, :v, :p, :k, :i)"),
-               {{QStringLiteral("o"), student},
+                              " ODEMEMIKTARI, SENETTURU, IPTAL, SUBENO)"
+                              " VALUES (:o, :d, :v, :p, :k, :i, :s)"),
+               {{QStringLiteral("s"), QString::fromLatin1(sube)},
+                {QStringLiteral("o"), student},
                 {QStringLiteral("d"), due},
                 {QStringLiteral("v"), tl(amount)},
                 {QStringLiteral("p"), tl(paid)},
@@ -375,6 +378,7 @@ void TestQueries::debtorList() {
   note(1, today.addDays(-60), 500, 0, "Sözleşme Senedi", 1); // cancelled
   note(1, today.addDays(-10), 150, 0, "Etkinlik Senedi");
   note(2, today.addDays(-30), 500, 0);
+  note(1, today.addDays(-30), 700, 0, "Sözleşme Senedi", 0, "2"); // another branch's note
 
   DebtorFilter f;
   f.sube = QStringLiteral("1");
