@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDate>
+#include <QFont>
 #include <QLocale>
 #include <algorithm>
 
@@ -15,8 +16,8 @@ QString metin(const QVariant &v) {
   return v.toString();
 }
 
-QString anahtar(int satir, int sutun, int veri) {
-  return QStringLiteral("%1/%2/%3").arg(satir).arg(sutun).arg(veri);
+QString anahtar(const QString &satir, const QString &sutun, int veri) {
+  return satir + QLatin1Char('\x1e') + sutun + QLatin1Char('\x1e') + QString::number(veri);
 }
 
 bool sayiMi(const QVariant &v) {
@@ -89,6 +90,57 @@ QVariant PivotModel::Hucre::sonuc(Toplama t) const {
   return {};
 }
 
+QString PivotModel::Grup::kimlik() const {
+  if (seviye == -2)
+    return QStringLiteral("T");
+  const QString onek = seviye == -1 ? QStringLiteral("Y") : QStringLiteral("A%1").arg(seviye);
+  return onek + QLatin1Char('\x1f') + metinler.join(QLatin1Char('\x1f'));
+}
+
+// The displayed groups: the leaves in order, each group of a field with
+// subtotals closed by its subtotal (inner ones first), the grand total last.
+// Without fields there is only the grand total.
+QList<PivotModel::Grup> PivotModel::gruplar(const QList<Alan> &alanlar,
+                                            const QList<Anahtar> &yapraklar) {
+  QList<Grup> g;
+  if (!alanlar.isEmpty()) {
+    for (int i = 0; i < yapraklar.size(); ++i) {
+      const QStringList &m = yapraklar.at(i).metinler;
+      g.append({m, -1});
+      for (int s = int(alanlar.size()) - 2; s >= 0; --s) {
+        if (!alanlar.at(s).araToplam)
+          continue;
+        const QStringList onek = m.mid(0, s + 1);
+        if (i + 1 == yapraklar.size() || yapraklar.at(i + 1).metinler.mid(0, s + 1) != onek)
+          g.append({onek, s});
+      }
+    }
+  }
+  g.append({{}, -2});
+  return g;
+}
+
+// The ids of every group a record with these texts adds to.
+QStringList PivotModel::kimlikler(const QList<Alan> &alanlar, const QStringList &metinler) {
+  QStringList k;
+  if (!alanlar.isEmpty()) {
+    k << Grup{metinler, -1}.kimlik();
+    for (int s = 0; s + 1 < alanlar.size(); ++s)
+      if (alanlar.at(s).araToplam)
+        k << Grup{metinler.mid(0, s + 1), s}.kimlik();
+  }
+  k << Grup{{}, -2}.kimlik();
+  return k;
+}
+
+PivotModel::Grup PivotModel::grupOf(const QList<Alan> &alanlar, const QStringList &metinler) {
+  if (metinler.isEmpty() || alanlar.isEmpty())
+    return {{}, -2};
+  if (metinler.size() >= alanlar.size())
+    return {metinler, -1};
+  return {metinler, int(metinler.size()) - 1};
+}
+
 void PivotModel::kur(const QList<Alan> &satirlar, const QList<Alan> &sutunlar,
                      const QList<Veri> &veriler) {
   beginResetModel();
@@ -98,6 +150,8 @@ void PivotModel::kur(const QList<Alan> &satirlar, const QList<Alan> &sutunlar,
   m_satirlar.clear();
   m_sutunlar.clear();
   m_hucreler.clear();
+  m_satirGruplari = gruplar(m_satirAlanlari, m_satirlar);
+  m_sutunGruplari = gruplar(m_sutunAlanlari, m_sutunlar);
   endResetModel();
 }
 
@@ -127,29 +181,23 @@ void PivotModel::doldur(const QList<QVariantMap> &kayitlar) {
   for (QList<Anahtar> *liste : {&m_satirlar, &m_sutunlar})
     std::stable_sort(liste->begin(), liste->end(),
                      [](const Anahtar &a, const Anahtar &b) { return once(a.siralar, b.siralar); });
-  const int toplamSatir = int(m_satirlar.size()), toplamSutun = int(m_sutunlar.size());
+  m_satirGruplari = gruplar(m_satirAlanlari, m_satirlar);
+  m_sutunGruplari = gruplar(m_sutunAlanlari, m_sutunlar);
   for (const QVariantMap &k : kayitlar) {
-    const QStringList sa = anahtarOf(m_satirAlanlari, k).metinler;
-    const QStringList su = anahtarOf(m_sutunAlanlari, k).metinler;
-    int r = 0, c = 0;
-    while (m_satirlar.at(r).metinler != sa)
-      ++r;
-    while (m_sutunlar.at(c).metinler != su)
-      ++c;
+    const QStringList satirlar = kimlikler(m_satirAlanlari, anahtarOf(m_satirAlanlari, k).metinler);
+    const QStringList sutunlar = kimlikler(m_sutunAlanlari, anahtarOf(m_sutunAlanlari, k).metinler);
     for (int d = 0; d < m_veriler.size(); ++d) {
       const QVariant v = k.value(m_veriler.at(d).alan);
-      for (int rr : {r, toplamSatir})
-        for (int cc : {c, toplamSutun})
-          m_hucreler[anahtar(rr, cc, d)].ekle(v, m_veriler.at(d).toplama);
+      for (const QString &r : satirlar)
+        for (const QString &c : sutunlar)
+          m_hucreler[anahtar(r, c, d)].ekle(v, m_veriler.at(d).toplama);
     }
   }
   endResetModel();
 }
 
-QVariant PivotModel::hucre(int satir, int sutunGrubu, int veri) const {
-  const int r = satir < 0 ? int(m_satirlar.size()) : satir;
-  const int c = sutunGrubu < 0 ? int(m_sutunlar.size()) : sutunGrubu;
-  const auto it = m_hucreler.constFind(anahtar(r, c, veri));
+QVariant PivotModel::hucre(const Grup &satir, const Grup &sutun, int veri) const {
+  const auto it = m_hucreler.constFind(anahtar(satir.kimlik(), sutun.kimlik(), veri));
   if (it == m_hucreler.constEnd())
     return QVariant();
   return it->sonuc(m_veriler.at(veri).toplama);
@@ -157,56 +205,69 @@ QVariant PivotModel::hucre(int satir, int sutunGrubu, int veri) const {
 
 QVariant PivotModel::deger(const QStringList &satir, const QStringList &sutun,
                            const QString &veri) const {
-  int r = -1, c = -1, d = -1;
-  for (int i = 0; i < m_satirlar.size(); ++i)
-    if (m_satirlar.at(i).metinler == satir)
-      r = i;
-  for (int i = 0; i < m_sutunlar.size(); ++i)
-    if (m_sutunlar.at(i).metinler == sutun)
-      c = i;
-  for (int i = 0; i < m_veriler.size(); ++i)
-    if (m_veriler.at(i).baslik == veri)
-      d = i;
-  if (d < 0 || (!satir.isEmpty() && r < 0) || (!sutun.isEmpty() && c < 0))
-    return QVariant();
-  return hucre(r, sutun.isEmpty() && !m_sutunAlanlari.isEmpty() ? -1 : (c < 0 ? 0 : c), d);
+  for (int d = 0; d < m_veriler.size(); ++d)
+    if (m_veriler.at(d).baslik == veri)
+      return hucre(grupOf(m_satirAlanlari, satir), grupOf(m_sutunAlanlari, sutun), d);
+  return QVariant();
+}
+
+bool PivotModel::toplamSatiri(int satir) const {
+  return satir >= 0 && satir < m_satirGruplari.size() && m_satirGruplari.at(satir).seviye != -1;
+}
+
+bool PivotModel::toplamSutunu(int sutun) const {
+  const int g = sutunGrubu(sutun);
+  return g >= 0 && !m_sutunAlanlari.isEmpty() && m_sutunGruplari.at(g).seviye != -1;
+}
+
+// The column group of a model column; -1 for the row-field columns.
+int PivotModel::sutunGrubu(int sutun) const {
+  const int k = sutun - int(m_satirAlanlari.size());
+  if (k < 0 || m_veriler.isEmpty())
+    return -1;
+  return k / int(m_veriler.size());
 }
 
 int PivotModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_satirlar.size()) + 1;
+  return parent.isValid() ? 0 : int(m_satirGruplari.size());
 }
 
 int PivotModel::columnCount(const QModelIndex &parent) const {
   if (parent.isValid())
     return 0;
-  const int gruplar = m_sutunAlanlari.isEmpty() ? 1 : int(m_sutunlar.size()) + 1;
-  return int(m_satirAlanlari.size()) + gruplar * int(m_veriler.size());
+  return int(m_satirAlanlari.size()) + int(m_sutunGruplari.size() * m_veriler.size());
 }
 
 QVariant PivotModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() ||
-      (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
+  if (!index.isValid() || index.row() >= m_satirGruplari.size())
     return {};
-  const int r = index.row(), c = index.column();
-  const bool toplamSatiri = r == m_satirlar.size();
-  const int baslikSutunu = int(m_satirAlanlari.size());
-  if (c < baslikSutunu) {
+  const Grup &satir = m_satirGruplari.at(index.row());
+  const int c = index.column();
+  if (role == Qt::FontRole) {
+    if (satir.seviye == -1 && !toplamSutunu(c))
+      return {};
+    QFont f;
+    f.setBold(true);
+    return f;
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+    return {};
+  if (c < m_satirAlanlari.size()) {
     if (role == Qt::TextAlignmentRole)
       return {};
-    if (toplamSatiri)
+    if (satir.seviye == -2)
       return c == 0 ? QVariant(QStringLiteral("Genel Toplam")) : QVariant();
-    return m_satirlar.at(r).metinler.value(c);
+    if (c >= satir.metinler.size())
+      return QVariant();
+    if (c == satir.seviye)
+      return QString(satir.metinler.at(c) + QStringLiteral(" Toplam")).trimmed();
+    return satir.metinler.at(c);
   }
   if (role == Qt::TextAlignmentRole)
     return int(Qt::AlignRight | Qt::AlignVCenter);
-  const int k = c - baslikSutunu;
-  const int veri = k % int(m_veriler.size());
-  int grup = k / int(m_veriler.size());
-  if (m_sutunAlanlari.isEmpty())
-    grup = 0;
-  else if (grup == m_sutunlar.size())
-    grup = -1;
-  const QVariant v = hucre(toplamSatiri ? -1 : r, grup, veri);
+  const int grup = sutunGrubu(c);
+  const int veri = (c - int(m_satirAlanlari.size())) % int(m_veriler.size());
+  const QVariant v = hucre(satir, m_sutunGruplari.at(grup), veri);
   if (role == Qt::EditRole)
     return v;
   if (v.isNull())
@@ -228,10 +289,16 @@ QVariant PivotModel::headerData(int section, Qt::Orientation o, int role) const 
   const Veri &v = m_veriler.at(k % int(m_veriler.size()));
   if (m_sutunAlanlari.isEmpty())
     return v.baslik;
-  const int grup = k / int(m_veriler.size());
-  const QString grupAdi = grup == m_sutunlar.size()
-                              ? QStringLiteral("Genel Toplam")
-                              : m_sutunlar.at(grup).metinler.join(QLatin1Char('\n'));
+  const Grup &g = m_sutunGruplari.at(sutunGrubu(section));
+  QString grupAdi;
+  if (g.seviye == -2) {
+    grupAdi = QStringLiteral("Genel Toplam");
+  } else {
+    QStringList m = g.metinler;
+    if (g.seviye >= 0)
+      m.last() = QString(m.last() + QStringLiteral(" Toplam")).trimmed();
+    grupAdi = m.join(QLatin1Char('\n'));
+  }
   return m_veriler.size() == 1 ? grupAdi : grupAdi + QLatin1Char('\n') + v.baslik;
 }
 

@@ -27,7 +27,7 @@ TfrmRaporKasaAylik::TfrmRaporKasaAylik(fb::Connection &db, QWidget *parent)
   setAccessibleName(windowTitle());
   m_pivot = new PivotModel(this);
   m_pivot->kur(
-      {{QStringLiteral("Yıl"), QStringLiteral("YIL")},
+      {{QStringLiteral("Yıl"), QStringLiteral("YIL"), {}, true},
        {QStringLiteral("Ay"), QStringLiteral("AY")},
        {QStringLiteral("Ay Adı"), QStringLiteral("AYISIMLI"), QStringLiteral("AY")}},
       {},

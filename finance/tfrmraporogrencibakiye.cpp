@@ -26,8 +26,8 @@ TfrmRaporOgrenciBakiye::TfrmRaporOgrenciBakiye(fb::Connection &db, QWidget *pare
   m_pivot = new PivotModel(this);
   m_pivot->kur(
       {{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI"), QStringLiteral("SIRA")}},
-      {{QStringLiteral("Dönem"), QStringLiteral("DONEM")},
-       {QStringLiteral("Yıl"), QStringLiteral("YIL"), QStringLiteral("YILNO")},
+      {{QStringLiteral("Dönem"), QStringLiteral("DONEM"), {}, true},
+       {QStringLiteral("Yıl"), QStringLiteral("YIL"), QStringLiteral("YILNO"), true},
        {QStringLiteral("Ay - Yazıyla"), QStringLiteral("AYYAZIYLA"), QStringLiteral("AY")}},
       {{QStringLiteral("Kalan"), QStringLiteral("TUTAR")}});
 

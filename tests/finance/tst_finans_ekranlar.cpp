@@ -695,13 +695,15 @@ void TestFinansEkranlar::gunlukKasaToplamlari() {
 }
 
 // Two notes of one month paid in full count 200 % for the student; free
-// contracts stay out and are listed apart.
+// contracts stay out and are listed apart; each year closes with its
+// subtotal, whose percentage is the average of its rows.
 void TestFinansEkranlar::aylikDurumPivotu() {
   EkranFixture f;
   const int soz = f.sozlesme(tl(1000));
   f.senet(soz, QDate(2024, 9, 1), tl(200), tl(200));
   f.senet(soz, QDate(2024, 9, 20), tl(300), tl(300));
   f.senet(soz, QDate(2024, 10, 1), tl(500), tl(100));
+  f.senet(soz, QDate(2025, 1, 10), tl(400));
   const int iptal = f.senet(soz, QDate(2024, 10, 5), tl(50), Money(), 1);
   Q_UNUSED(iptal);
   const int ucretsiz = f.sozlesme(tl(0));
@@ -711,12 +713,24 @@ void TestFinansEkranlar::aylikDurumPivotu() {
   r.iptallerHaric()->setChecked(true);
   r.Listele();
   finans::PivotModel *p = r.pivot();
-  QCOMPARE(p->satirSayisi(), 2);
+  QCOMPARE(p->satirSayisi(), 3);
   QCOMPARE(p->deger({"2024", "9", "Eylül"}, {}, "Tahsilat %").toDouble(), 200.0);
   QCOMPARE(p->deger({"2024", "9", "Eylül"}, {}, "Toplam Alacak").value<Money>(), tl(500));
   QCOMPARE(p->deger({"2024", "10", "Ekim"}, {}, "Kalan").value<Money>(), tl(400));
   QCOMPARE(p->deger({"2024", "10", "Ekim"}, {}, "Öğrenci Sayısı").toInt(), 1);
+  QCOMPARE(p->deger({"2024"}, {}, "Toplam Alacak").value<Money>(), tl(1000));
+  QCOMPARE(p->deger({"2024"}, {}, "Tahsilat %").toDouble(), 110.0);
+  QCOMPARE(p->deger({"2025"}, {}, "Kalan").value<Money>(), tl(400));
   QCOMPARE(p->deger({}, {}, "Toplam Alınan").value<Money>(), tl(600));
+  QCOMPARE(p->deger({}, {}, "Toplam Alacak").value<Money>(), tl(1400));
+  // As shown (and exported): the months, the year's subtotal, the next year,
+  // the grand total.
+  QStringList ilkSutun;
+  for (int i = 0; i < p->rowCount(); ++i)
+    ilkSutun << p->index(i, 0).data().toString() + "/" + p->index(i, 2).data().toString();
+  QCOMPARE(ilkSutun, QStringList({"2024/Eylül", "2024/Ekim", "2024 Toplam/", "2025/Ocak",
+                                  "2025 Toplam/", "Genel Toplam/"}));
+  QVERIFY(p->toplamSatiri(2) && !p->toplamSatiri(3));
   QCOMPARE(r.tblUcretsizler()->rowCount(), 1);
   QCOMPARE(r.tblUcretsizler()->value("ACIKLAMA").toString(), "Ücretsiz Öğrenci");
   r.iptallerHaric()->setChecked(false);
@@ -729,6 +743,7 @@ void TestFinansEkranlar::ogrenciOdemePivotu() {
   const int soz = f.sozlesme(tl(1000));
   f.senet(soz, QDate(2024, 9, 1), tl(200), tl(150));
   f.senet(soz, QDate(2024, 10, 1), tl(300));
+  f.senet(soz, QDate(2025, 1, 10), tl(100));
   const int onKayit = f.ogrenci("Ali", "Ön");
   f.db.execute("update OGRENCI set KAYITTURU = 0 where ID = :o", {{"o", onKayit}});
   f.db.execute("insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, SUBENO, DONEMID,"
@@ -740,9 +755,20 @@ void TestFinansEkranlar::ogrenciOdemePivotu() {
   const QStringList eylul{"Dönem : 2024-2025", "Yıl : 2024", "9 Eylül"};
   QCOMPARE(p->deger({"Ayşe Çelik"}, eylul, "Kalan").value<Money>(), tl(50));
   QCOMPARE(p->deger({"Ali Ön"}, eylul, "Kalan").value<Money>(), tl(75));
-  QCOMPARE(p->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(350));
-  // Months in calendar order: September before October.
-  QVERIFY(p->headerData(1, Qt::Horizontal).toString().endsWith("9 Eylül"));
+  QCOMPARE(p->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(450));
+  // Subtotals of the year inside the term and of the term.
+  QCOMPARE(p->deger({"Ayşe Çelik"}, {"Dönem : 2024-2025", "Yıl : 2024"}, "Kalan").value<Money>(),
+           tl(350));
+  QCOMPARE(p->deger({}, {"Dönem : 2024-2025", "Yıl : 2024"}, "Kalan").value<Money>(), tl(425));
+  QCOMPARE(p->deger({"Ayşe Çelik"}, {"Dönem : 2024-2025"}, "Kalan").value<Money>(), tl(450));
+  // Months in calendar order, each year closed by its subtotal, the term's
+  // subtotal before the grand total.
+  QStringList basliklar;
+  for (int c = 1; c < p->columnCount(); ++c)
+    basliklar << p->headerData(c, Qt::Horizontal).toString().split('\n').last();
+  QCOMPARE(basliklar,
+           QStringList({"9 Eylül", "10 Ekim", "Yıl : 2024 Toplam", "1 Ocak", "Yıl : 2025 Toplam",
+                        "Dönem : 2024-2025 Toplam", "Genel Toplam"}));
   r.tahsilEdilenler()->setChecked(true);
   r.kayitlilar()->setChecked(true);
   r.Listele();
