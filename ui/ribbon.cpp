@@ -5,22 +5,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace ui {
 namespace {
 
-// Large buttons show long captions on two lines, broken at the space nearest
-// the middle.
+// Large buttons show captions of more than one word on two lines, broken at
+// the space nearest the middle (never before a lone dash), so that a button
+// is no wider than its longest word needs.
 QString wrapped(const QString &caption) {
-  if (caption.size() < 12 || caption.contains(QLatin1Char('\n')))
+  if (caption.size() < 10 || caption.contains(QLatin1Char('\n')))
     return caption;
   int best = -1;
   for (int i = 0; i < caption.size(); ++i)
-    if (caption.at(i) == QLatin1Char(' ') &&
+    if (caption.at(i) == QLatin1Char(' ') && caption.mid(i + 1, 2) != QLatin1String("- ") &&
         (best < 0 || std::abs(i - caption.size() / 2) < std::abs(best - caption.size() / 2)))
       best = i;
   if (best < 0)
@@ -46,13 +50,76 @@ QStackedWidget#ribbonPages {
 QLabel#ribbonGroupCaption { color: #5b6b7f; }
 QFrame#ribbonSeparator { color: #d5dce5; }
 QToolButton#ribbonButton {
-  border: 1px solid transparent; border-radius: 3px; padding: 2px 4px; color: #1d2b3a;
+  border: 1px solid transparent; border-radius: 3px; padding: 2px 2px 11px 2px;
+  color: #1d2b3a;
 }
 QToolButton#ribbonButton:hover { background: #e1ecf8; border-color: #a9c6e8; }
 QToolButton#ribbonButton:pressed { background: #c9ddf3; }
 QToolButton#ribbonButton:disabled { color: #9aa5b1; }
-QToolButton#ribbonButton::menu-indicator { subcontrol-position: bottom center; }
+/* The menu arrow sits in the bottom padding, under the caption; every button
+   has that padding so that the captions of a row line up. */
+QToolButton#ribbonButton::menu-indicator {
+  subcontrol-origin: padding; subcontrol-position: bottom center; bottom: 1px;
+}
+QScrollArea#ribbonRow, QWidget#ribbonRowViewport { background: transparent; border: none; }
 )";
+
+// One tab's row of groups. Buttons keep the width their caption needs; when
+// the window is narrower than the row, the row scrolls sideways (by the bar
+// under it or the mouse wheel) instead of squeezing the captions.
+class RibbonRow : public QScrollArea {
+public:
+  explicit RibbonRow(QWidget *content) {
+    setObjectName(QStringLiteral("ribbonRow"));
+    viewport()->setObjectName(QStringLiteral("ribbonRowViewport"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setWidget(content);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override {
+    QSize s = widget()->sizeHint();
+    if (needsScroll())
+      s.rheight() += horizontalScrollBar()->sizeHint().height();
+    return s;
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    const bool r = QScrollArea::eventFilter(o, e);
+    if (o == widget() && e->type() == QEvent::LayoutRequest)
+      noteScroll();
+    return r;
+  }
+  void resizeEvent(QResizeEvent *e) override {
+    QScrollArea::resizeEvent(e);
+    noteScroll();
+  }
+  void wheelEvent(QWheelEvent *e) override {
+    QScrollBar *bar = horizontalScrollBar();
+    if (!bar->isVisible())
+      return QScrollArea::wheelEvent(e);
+    const int steps = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    bar->setValue(bar->value() - steps * bar->singleStep() / 40);
+    e->accept();
+  }
+
+private:
+  bool needsScroll() const { return widget()->minimumSizeHint().width() > width(); }
+  // The bar takes height under the row: ask for it when it comes or goes.
+  void noteScroll() {
+    const bool scroll = needsScroll();
+    if (scroll != m_scroll) {
+      m_scroll = scroll;
+      updateGeometry();
+    }
+  }
+  bool m_scroll = false;
+};
 
 } // namespace
 
@@ -87,7 +154,7 @@ Ribbon::Group &Ribbon::group(const QString &tabCaption, const QString &groupCapt
     pl->setContentsMargins(4, 3, 4, 2);
     pl->setSpacing(0);
     pl->addStretch(1);
-    m_pages->addWidget(t.page);
+    m_pages->addWidget(new RibbonRow(t.page));
     m_tabBar->addTab(tabCaption);
     m_tabs.append(t);
     tab = m_tabs.end() - 1;
@@ -145,8 +212,7 @@ QToolButton *Ribbon::makeButton(Group &g, QAction *action) {
   b->setText(wrapped(action->text()));
   b->setAccessibleName(action->text());
   b->setToolTip(action->text());
-  b->setMinimumWidth(58);
-  b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   static_cast<QHBoxLayout *>(g.buttons->layout())->addWidget(b);
