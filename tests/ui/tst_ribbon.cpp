@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +46,73 @@ private Q_SLOTS:
     r.setCommandVisible("kitap", false);
     QVERIFY(!kitap->menuAction()->isVisible());
     QVERIFY(r.isCommandVisible("sinif"));
+  }
+
+  // The main tab of the program, on windows of office widths: no caption is
+  // squeezed (a button never gets less width than its caption needs), long
+  // captions go onto two lines, and a row wider than the window scrolls so
+  // that the last button can still be reached.
+  void captionsWholeOnNarrowWindows_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1024") << 1024 << true;
+    QTest::newRow("1280") << 1280 << false;
+    QTest::newRow("1366") << 1366 << false;
+  }
+  void captionsWholeOnNarrowWindows() {
+    QFETCH(int, width);
+    QFETCH(bool, scrolls);
+    const QList<QStringList> groups{
+        {"Öğrenci İşlemleri", "Öğrenci İşlemleri", "Ön Kayıt - Görüşme", "Etkinlikler"},
+        {"Diğer İşlemler", "Kasa", "Faturalar", "Personel", "Randevular", "*Diğer İşlemler"},
+        {"Raporlar", "Öğrenci Raporu", "Sınıf Raporu", "Günlük Kasa",
+         "Öğrenci Ödeme Durum Raporu", "Tahsilat Raporu", "İstatistikler", "*Tüm Raporlar"},
+        {"", "Demirbaşlar", "*Sabitler", "Programı Kapat"},
+    };
+    ui::Ribbon r;
+    QStringList names;
+    for (const QStringList &g : groups)
+      for (QString caption : g.mid(1)) {
+        const QString name = g.first() + ':' + caption;
+        const QIcon icon = ui::icons::tile(caption.left(1), Qt::darkGreen);
+        if (caption.startsWith('*')) {
+          caption.remove(0, 1);
+          r.addMenuCommand(r.addMenuButton("Kreş", g.first(), name, caption, icon), name + "1",
+                           "Bir");
+        } else {
+          r.addButton("Kreş", g.first(), name, caption, icon);
+        }
+        names << name;
+      }
+    r.setCommandVisible("Diğer İşlemler:Randevular", false);
+    names.removeAll("Diğer İşlemler:Randevular");
+    r.resize(width, r.sizeHint().height());
+    r.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r));
+    QTest::qWait(20); // the nested layouts settle through posted events
+
+    auto *row = r.findChild<QScrollArea *>();
+    QVERIFY(row);
+    QCOMPARE(row->horizontalScrollBar()->isVisible(), scrolls);
+    for (const QString &name : names) {
+      QToolButton *b = r.button(name);
+      QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(name));
+      QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(name));
+      QCOMPARE(b->text().replace('\n', ' '), r.command(name)->text());
+      const QString caption = r.command(name)->text();
+      QVERIFY2(b->text().count('\n') == (caption.contains(' ') && caption.size() >= 10),
+               qPrintable(caption));
+    }
+    QCOMPARE(r.button("Raporlar:Öğrenci Ödeme Durum Raporu")->text(),
+             QStringLiteral("Öğrenci Ödeme\nDurum Raporu"));
+    QCOMPARE(r.button("Öğrenci İşlemleri:Ön Kayıt - Görüşme")->text(),
+             QStringLiteral("Ön Kayıt -\nGörüşme"));
+
+    // The last button is in sight once the row is scrolled to its end.
+    row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+    QToolButton *last = r.button(":Programı Kapat");
+    const QRect seen = QRect(last->mapTo(row->viewport(), QPoint()), last->size());
+    QVERIFY(row->viewport()->rect().contains(seen));
   }
 
   void triggersByName() {
