@@ -26,13 +26,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -215,6 +218,14 @@ void TfrmSozlesme::kur() {
   });
   if (QWidget *pesinat = m_form->editor(QStringLiteral("PESINAT")))
     pesinat->installEventFilter(this);
+  // The debtor is typed top down with Enter: the address passes Enter on
+  // (Shift+Enter breaks its line), and "Kefil Telefon" leads straight to the
+  // contract notes; Tab keeps to the order on screen.
+  for (const char *alan : {"BORCLUADRESI", "BORCLUKEFILTELEFONU"})
+    if (QWidget *e = m_form->editor(QString::fromLatin1(alan))) {
+      ui::setEnterNavigation(e, false);
+      e->installEventFilter(this);
+    }
   // Short memos leave the room to the notes list.
   for (const char *alan : {"BORCLUADRESI", "ACIKLAMA"})
     if (QWidget *e = m_form->editor(QString::fromLatin1(alan)))
@@ -382,6 +393,30 @@ void TfrmSozlesme::kur() {
 bool TfrmSozlesme::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusOut && watched == m_form->editor(QStringLiteral("PESINAT")))
     PesinatTutariCikis();
+  if (event->type() == QEvent::KeyPress && m_form) {
+    auto *tus = static_cast<QKeyEvent *>(event);
+    const int k = tus->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    const bool asagi = enter || k == Qt::Key_Down, yukari = k == Qt::Key_Up;
+    if ((asagi || yukari) && !(tus->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+      const auto git = [this](const char *alan) {
+        if (QWidget *e = m_form->editor(QString::fromLatin1(alan)))
+          e->setFocus(Qt::TabFocusReason);
+        return true;
+      };
+      if (watched == m_form->editor(QStringLiteral("BORCLUKEFILTELEFONU")))
+        return git(asagi ? "ACIKLAMA" : "BORCLUKEFILADI");
+      if (auto *adres = qobject_cast<QPlainTextEdit *>(watched);
+          adres && adres == m_form->editor(QStringLiteral("BORCLUADRESI"))) {
+        // Down and Up leave the address from its last and first line.
+        QTextCursor c = adres->textCursor();
+        if (enter || (asagi && !c.movePosition(QTextCursor::Down)))
+          return git("BORCLUKEFILADI");
+        if (yukari && !c.movePosition(QTextCursor::Up))
+          return git("BORCLUTELEFONU");
+      }
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 

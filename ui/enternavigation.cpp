@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -42,7 +44,10 @@ protected:
 
 private:
   static bool applies(QWidget *widget, bool enter) {
-    if (enter && qobject_cast<QAbstractButton *>(widget))
+    // Enter presses a push button; a check box or a radio button has nothing
+    // to press and moves on like any field.
+    if (enter && qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QCheckBox *>(widget) &&
+        !qobject_cast<QRadioButton *>(widget))
       return false;
     for (QWidget *w = widget; w; w = w->parentWidget()) {
       if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w) ||

@@ -25,10 +25,12 @@
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,6 +52,29 @@ QString basilan(report::Report &r) {
   for (const auto &p : r.prepared().pages)
     s += p.text + QLatin1Char('\n');
   return s;
+}
+
+// The field that has the focus, by the caption a person reads.
+QString odakAdi() {
+  for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (!w->accessibleName().isEmpty())
+      return w->accessibleName();
+  return {};
+}
+
+// Presses `tus` from the field `bas` on until `bitis` (or ten steps) and
+// names the fields the focus passes through.
+QStringList tusYolu(QDialog &d, QWidget *bas, Qt::Key tus, const QString &bitis) {
+  d.show();
+  d.activateWindow();
+  QApplication::setActiveWindow(&d);
+  bas->setFocus();
+  QStringList yol{odakAdi()};
+  for (int i = 0; i < 10 && yol.last() != bitis; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), tus);
+    yol << odakAdi();
+  }
+  return yol;
 }
 
 } // namespace
@@ -76,6 +101,7 @@ private Q_SLOTS:
   void ogrenciOdemePivotu();
   void gelirGiderTanimlari();
   void kartSablonlari();
+  void klavyeSirasi();
 };
 
 // A new contract of 1500 with 500 down: three monthly notes of the rest, the
@@ -849,6 +875,74 @@ void TestFinansEkranlar::kartSablonlari() {
     QVERIFY2(m.contains("İKİBİNBEŞYÜZ TL"), sablon);
     QVERIFY2(m.contains("2.500,00 TL"), sablon);
   }
+}
+
+// Enter/Down and Up in the edit dialogs: the contract's debtor fields in the
+// order the debtor is typed ("Kefil Telefon" straight to the notes, the
+// address passing Enter on), its plan inputs, the note, cash entry and
+// collection dialogs field by field, check boxes included.
+void TestFinansEkranlar::klavyeSirasi() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(300));
+  f.senet(soz, QDate(2024, 3, 1), tl(300));
+  const QVariantMap ogrenci{{"ID", f.ogrenciId}, {"ADI", "Ayşe"}, {"SOYADI", "Çelik"}};
+  {
+    TfrmSozlesme s(f.dm->db, ogrenci, TfrmSozlesme::Mod::Yeni);
+    ui::FieldForm *fo = s.form();
+    QCOMPARE(tusYolu(s, fo->editor("BORCLUADISOYADI"), Qt::Key_Return, "Sözleşme Notları"),
+             QStringList({"Borçlu Adı Soyadı", "Telefonu", "Adresi", "Kefil Adı", "Kefil Telefon",
+                          "Sözleşme Notları"}));
+    QCOMPARE(tusYolu(s, fo->editor("BORCLUTCKIMLIK"), Qt::Key_Down, "Sözleşme Notları"),
+             QStringList({"Kefil TC Kimlik No", "Sözleşme Notları"}));
+    QCOMPARE(tusYolu(s, fo->editor("BORCLUKEFILTELEFONU"), Qt::Key_Up, "Telefonu"),
+             QStringList({"Kefil Telefon", "Kefil Adı", "Adresi", "Telefonu"}));
+    QCOMPARE(tusYolu(s, fo->editor("BORCLUKEFILTELEFONU"), Qt::Key_Tab, "Kefil TC Kimlik No"),
+             QStringList({"Kefil Telefon", "Kefil TC Kimlik No"}));
+    QCOMPARE(tusYolu(s, fo->editor("EGITIMBURSUALIYOR"), Qt::Key_Return, "Eğitim Burs Yüzdesi"),
+             QStringList({"Eğitim Bursu Alıyor", "Eğitim Burs Yüzdesi"}));
+    QCOMPARE(
+        tusYolu(s, s.vadeTarihi(), Qt::Key_Return, "Açıklama"),
+        QStringList({"Vade Tarihi", "Vade Gün Sayısı", "Vade sayısı", "Vade Miktarı", "Açıklama"}));
+    QCOMPARE(
+        tusYolu(s, s.aciklama(), Qt::Key_Up, "Vade Tarihi"),
+        QStringList({"Açıklama", "Vade Miktarı", "Vade sayısı", "Vade Gün Sayısı", "Vade Tarihi"}));
+    // A two-line address: Down walks its lines before leaving it; Enter
+    // leaves it without breaking the line.
+    auto *adres = qobject_cast<QPlainTextEdit *>(fo->editor("BORCLUADRESI"));
+    adres->setFocus();
+    QTest::keyClicks(adres, "Cad. 1");
+    QTest::keyClick(adres, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(adres, "Ankara");
+    adres->moveCursor(QTextCursor::Start);
+    QTest::keyClick(adres, Qt::Key_Down);
+    QCOMPARE(odakAdi(), "Adresi");
+    QTest::keyClick(adres, Qt::Key_Return);
+    QCOMPARE(odakAdi(), "Kefil Adı");
+    QCOMPARE(s.tblSozlesme()->value("BORCLUADRESI").toString(), "Cad. 1\nAnkara");
+
+    QStringList ileri, geri;
+    f.sonra<TfrmSenetDuzenle>([&](TfrmSenetDuzenle &d) {
+      ileri = tusYolu(d, d.form()->editor("VADETARIHI"), Qt::Key_Return, "Açıklamalar");
+      geri = tusYolu(d, d.form()->editor("ACIKLAMA"), Qt::Key_Up, "Vade Tarihi");
+      return 0;
+    });
+    TfrmSozlesme inceleme(f.dm->db, ogrenci, TfrmSozlesme::Mod::Inceleme, soz);
+    inceleme.SenetDuzenle();
+    QCOMPARE(ileri, QStringList({"Vade Tarihi", "Vade Miktarı", "Ödeme Tarihi", "Açıklamalar"}));
+    QCOMPARE(geri, QStringList({"Açıklamalar", "Ödeme Tarihi", "Vade Miktarı", "Vade Tarihi"}));
+  }
+  const QStringList kasaAlanlari{"Gelir",        "İşlem Şekli", "İşlem",       "İşlem Tarihi",
+                                 "İşlem Tutarı", "Belge No",    "Öğrenci Adı", "Notlar"};
+  TfrmKasaGir k(f.dm->db, TfrmKasaGir::Acilis::Tahsilat);
+  QCOMPARE(tusYolu(k, k.gelir(), Qt::Key_Return, "Notlar"), kasaAlanlari);
+  QStringList geri = kasaAlanlari;
+  std::reverse(geri.begin(), geri.end());
+  QCOMPARE(tusYolu(k, k.form()->editor("ACIKLAMA"), Qt::Key_Up, "Gelir"), geri);
+  k.hide();
+  const QStringList topluAlanlar{"Ödeme Türü",   "İşlem",    "İşlem Tarihi",
+                                 "İşlem Tutarı", "Belge No", "Notlar"};
+  TfrmTopluOdeme t(f.dm->db, {}, 0, ogrenci, tl(10), "x");
+  QCOMPARE(tusYolu(t, t.form()->editor("ISLEMSEKLI"), Qt::Key_Down, "Notlar"), topluAlanlar);
 }
 
 QTEST_MAIN(TestFinansEkranlar)
