@@ -351,10 +351,49 @@ private:
     return QRect(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
   }
 
+protected:
   GridModel *m_model;
 };
 
 // ---- the table ------------------------------------------------------------------
+
+// A password column: the mask whatever the value, and a box that hides what
+// is typed. The box starts with the stored value (hidden; a password box lets
+// nothing be copied out of it), so that passing through keeps it; emptied, it
+// clears it.
+class PasswordDelegate : public GridDelegate {
+public:
+  using GridDelegate::GridDelegate;
+
+  QString displayText(const QVariant &value, const QLocale &) const override {
+    return value.isNull() || value.toString().isEmpty() ? QString() : passwordMask();
+  }
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                        const QModelIndex &index) const override {
+    auto *e = new QLineEdit(parent);
+    e->setEchoMode(QLineEdit::Password);
+    e->setAccessibleName(m_model->column(index.column()).caption);
+    return e;
+  }
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    const QVariant v = stored(index);
+    static_cast<QLineEdit *>(editor)->setText(v.isNull() ? QString() : v.toString());
+  }
+  void setModelData(QWidget *editor, QAbstractItemModel *model,
+                    const QModelIndex &index) const override {
+    const QString t = static_cast<QLineEdit *>(editor)->text();
+    const QVariant v = t.isEmpty() ? QVariant() : QVariant(t);
+    const QVariant old = stored(index);
+    if (v.isNull() != old.isNull() || (!v.isNull() && v.toString() != old.toString()))
+      model->setData(index, v, Qt::EditRole);
+  }
+
+private:
+  QVariant stored(const QModelIndex &index) const {
+    const QVariant row = index.data(GridModel::DatasetRowRole);
+    return row.isValid() ? m_model->raw(row.toInt(), index.column()) : QVariant();
+  }
+};
 
 class GridView : public QTableView {
 public:
@@ -503,6 +542,13 @@ void Grid::applyColumns() {
   for (int c = 0; c < m_columns.size(); ++c) {
     const GridColumn &col = m_columns[c];
     m_view->setColumnHidden(c, !col.options.visible);
+    if (col.format == ColumnFormat::Password) {
+      if (!m_passwordDelegate)
+        m_passwordDelegate = new PasswordDelegate(m_model, m_view);
+      m_view->setItemDelegateForColumn(c, m_passwordDelegate);
+    } else {
+      m_view->setItemDelegateForColumn(c, nullptr);
+    }
     // Without a width of its own a column fits its caption and a typical value.
     const QFontMetrics fm = m_view->fontMetrics();
     QString sample;

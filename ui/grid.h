@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QStyledItemDelegate;
 class QTableView;
 
 namespace ui {
@@ -30,7 +31,14 @@ enum class ColumnFormat {
   Number,   // integer or decimal, right-aligned
   Flag,     // a check box for the codes checked / unchecked
   Custom,   // the text given by the display function
+  // A secret: every role of the model, the tool tip, a copy and the export
+  // give passwordMask() (empty when nothing is stored), never the value; it
+  // is edited in a box that hides what is typed.
+  Password,
 };
+
+// Eight dots, whatever the length of the secret they stand for.
+QString passwordMask();
 
 enum class Summary { None, Sum, Count };
 
@@ -143,6 +151,7 @@ public:
   };
   QList<ShownRow> shownRows() const; // groups expanded, as exported
   QString cellText(int row, const QString &field) const;
+  // The stored value itself, for the screen's own code (also of a password).
   QVariant cellValue(int row, const QString &field) const;
 
   // Footer
@@ -186,6 +195,7 @@ private:
   GridView *m_view;
   GridFilterHeader *m_header;
   GridFooter *m_footer;
+  QStyledItemDelegate *m_passwordDelegate = nullptr;
   QList<QMetaObject::Connection> m_datasetConnections;
   QString m_groupField;
   QString m_storageName;

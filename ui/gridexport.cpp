@@ -114,7 +114,8 @@ formats::Table gridTable(const Grid &grid) {
     }
     for (const GridColumn &c : std::as_const(columns)) {
       const bool asText = c.options.lookup || c.format == ColumnFormat::Custom ||
-                          c.format == ColumnFormat::Text || c.format == ColumnFormat::Flag;
+                          c.format == ColumnFormat::Text || c.format == ColumnFormat::Flag ||
+                          c.format == ColumnFormat::Password;
       if (asText) {
         row << grid.cellText(shown.row, c.field);
         continue;

@@ -61,6 +61,10 @@ double orderValue(const QVariant &v, ColumnFormat f, const GridColumnOptions &o)
 
 } // namespace
 
+QString passwordMask() {
+  return QString(8, QChar(0x25CF));
+}
+
 // ---- GridModel ------------------------------------------------------------------
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent), m_collator(turkishLocale()) {
@@ -205,6 +209,8 @@ QString GridModel::lookupText(int col, const QVariant &key) const {
 QString GridModel::text(int row, int col) const {
   const GridColumn &c = m_columns[col];
   const QVariant v = raw(row, col);
+  if (c.format == ColumnFormat::Password)
+    return v.isNull() || v.toString().isEmpty() ? QString() : passwordMask();
   if (c.format == ColumnFormat::Custom)
     return c.options.display ? c.options.display(v, row) : fb::AbstractDataset::displayText(v);
   if (c.options.lookup)
@@ -235,7 +241,9 @@ QString GridModel::text(int row, int col) const {
 
 bool GridModel::isTextOrdered(int col) const {
   const GridColumn &c = m_columns[col];
-  return c.format == ColumnFormat::Text || c.format == ColumnFormat::Custom || c.options.lookup;
+  // A password sorts by its mask, so that the order tells nothing of it.
+  return c.format == ColumnFormat::Text || c.format == ColumnFormat::Custom ||
+         c.format == ColumnFormat::Password || c.options.lookup;
 }
 
 std::optional<double> GridModel::orderKey(int row, int col) const {
@@ -264,6 +272,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
   case Qt::ToolTipRole:
     return text(row, col);
   case Qt::EditRole:
+    if (c.format == ColumnFormat::Password) {
+      const QString mask = text(row, col);
+      return mask.isEmpty() ? QVariant() : QVariant(mask);
+    }
     return raw(row, col);
   case Qt::CheckStateRole:
     if (c.format == ColumnFormat::Flag)

@@ -6,7 +6,9 @@
 #include "ui/gridexport.h"
 #include "ui/msg.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -415,6 +417,87 @@ private Q_SLOTS:
     QCOMPARE(t.rows[0].value(0).toString(), QStringLiteral("Sınıfı: Gül (2)"));
     QCOMPARE(t.rows[1].value(0).toString(), QStringLiteral("Çağla"));
     QCOMPARE(t.rows[1].value(3), QVariant(qint64(20))); // money as kuruş
+  }
+
+  // A password column never gives its value away: not in any role of the
+  // model (what a screen reader, a tool tip, a drag or a copy reads), not by
+  // its length, not by the order a sort puts it in, not in the export. The
+  // cell is edited in a box that hides the typing and stores what was typed.
+  void passwordColumn() {
+    const QString shortOne = "kisa", longOne = "çok-uzun-bir-şifre-123";
+    fb::MemoryDataset rows{{"ID", "FIRMA", "SIFRE"}};
+    rows.appendRow({1, "Ana", shortOne});
+    rows.appendRow({2, "Bir", longOne});
+    rows.appendRow({3, "Cep", {}});
+    Grid grid;
+    grid.setColumns({{"Firma", "FIRMA"}, {"Şifre", "SIFRE", ColumnFormat::Password}});
+    grid.setDataset(&rows);
+    grid.setReadOnly(false);
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTableView *view = grid.view();
+    QAbstractItemModel *m = view->model();
+    const QString mask = ui::passwordMask();
+    QCOMPARE(mask.size(), 8);
+
+    auto leaks = [&](const QVariant &v) {
+      const QString t = v.toString();
+      return t.contains(shortOne) || t.contains(longOne) || t.contains("kisa") ||
+             t.contains("uzun");
+    };
+    for (int r = 0; r < 3; ++r) {
+      const QModelIndex cell = m->index(r, 1);
+      const QMap<int, QVariant> roles = m->itemData(cell);
+      for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+        QVERIFY2(!leaks(it.value()), qPrintable(QString::number(it.key())));
+      for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole),
+                       int(Qt::EditRole)})
+        QCOMPARE(cell.data(role).toString(), r < 2 ? mask : QString());
+    }
+    QCOMPARE(grid.cellText(1, "SIFRE"), mask);
+
+    // Ctrl+C on the cell copies the mask.
+    QGuiApplication::clipboard()->clear();
+    view->setFocus();
+    view->setCurrentIndex(m->index(1, 1));
+    QTest::keySequence(view, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), mask);
+
+    // Sorted by the column: empty first, then as listed ("çok…" would come
+    // before "kisa" if the values were compared).
+    grid.sortBy("SIFRE");
+    QCOMPARE(grid.listedRows(), QList<int>({2, 0, 1}));
+    grid.clearSort();
+
+    const formats::Table t = ui::gridTable(grid);
+    QCOMPARE(t.rows.size(), 3);
+    QCOMPARE(t.rows[0].value(1).toString(), mask);
+    QCOMPARE(t.rows[1].value(1).toString(), mask);
+    QVERIFY(t.rows[2].value(1).toString().isEmpty());
+
+    // Editing: the box hides the typing; Enter stores it, emptying clears it.
+    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    auto editCell = [&](int row, const QString &typed) {
+      view->setCurrentIndex(m->index(row, 1));
+      view->edit(m->index(row, 1));
+      auto *box = qobject_cast<QLineEdit *>(view->indexWidget(m->index(row, 1)));
+      QVERIFY(box);
+      QCOMPARE(box->echoMode(), QLineEdit::Password);
+      QCOMPARE(box->accessibleName(), QStringLiteral("Şifre"));
+      box->selectAll();
+      if (typed.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+      else
+        QTest::keyClicks(box, typed);
+      QTest::keyClick(box, Qt::Key_Return);
+    };
+    editCell(2, "yeni sifre 9");
+    QCOMPARE(rows.value(2, "SIFRE").toString(), QStringLiteral("yeni sifre 9"));
+    QCOMPARE(m->index(2, 1).data().toString(), mask);
+    editCell(0, QString());
+    QVERIFY(rows.value(0, "SIFRE").isNull());
+    QVERIFY(m->index(0, 1).data().toString().isEmpty());
   }
 
   // A pivot table: row and column headers and every level of its rows.

@@ -65,8 +65,8 @@ private Q_SLOTS:
     const QList<QStringList> groups{
         {"Öğrenci İşlemleri", "Öğrenci İşlemleri", "Ön Kayıt - Görüşme", "Etkinlikler"},
         {"Diğer İşlemler", "Kasa", "Faturalar", "Personel", "Randevular", "*Diğer İşlemler"},
-        {"Raporlar", "Öğrenci Raporu", "Sınıf Raporu", "Günlük Kasa",
-         "Öğrenci Ödeme Durum Raporu", "Tahsilat Raporu", "İstatistikler", "*Tüm Raporlar"},
+        {"Raporlar", "Öğrenci Raporu", "Sınıf Raporu", "Günlük Kasa", "Öğrenci Ödeme Durum Raporu",
+         "Tahsilat Raporu", "İstatistikler", "*Tüm Raporlar"},
         {"", "Demirbaşlar", "*Sabitler", "Programı Kapat"},
     };
     ui::Ribbon r;
