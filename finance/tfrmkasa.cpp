@@ -121,7 +121,8 @@ TfrmKasa::TfrmKasa(fb::Connection &db, QWidget *parent) : QDialog(parent), m_db(
       {QStringLiteral("İşlem Tutarı"),
        QStringLiteral("ISLEMTUTARI"),
        ColumnFormat::Money,
-       {.summary = ui::Summary::Sum}},
+       // wide enough for a year's total in the footer
+       {.width = 150, .summary = ui::Summary::Sum}},
       {QStringLiteral("İşlem Açıklama"),
        QStringLiteral("REFERANSTURU"),
        ColumnFormat::Text,
