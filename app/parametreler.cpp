@@ -8,48 +8,10 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The gateway password column: drawn as a row of dots whatever its length and
-// edited in a box that does not show what is typed.
-class PasswordDelegate : public QStyledItemDelegate {
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  QString displayText(const QVariant &value, const QLocale &) const override {
-    return value.isNull() || value.toString().isEmpty() ? QString() : QString(8, QChar(0x25CF));
-  }
-  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                        const QModelIndex &) const override {
-    auto *e = new QLineEdit(parent);
-    e->setEchoMode(QLineEdit::Password);
-    e->setAccessibleName(QStringLiteral("Şifre"));
-    return e;
-  }
-  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
-    static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget *editor, QAbstractItemModel *model,
-                    const QModelIndex &index) const override {
-    const QString t = static_cast<QLineEdit *>(editor)->text();
-    const QVariant v = t.isEmpty() ? QVariant() : QVariant(t);
-    if (v != index.data(Qt::EditRole))
-      model->setData(index, v, Qt::EditRole);
-  }
-  void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                            const QModelIndex &) const override {
-    editor->setGeometry(option.rect);
-  }
-};
-
-} // namespace
 
 TfrmParametreler::TfrmParametreler(TdModulKres &dm, QWidget *parent) : QDialog(parent), m_dm(dm) {
   setWindowTitle(QStringLiteral("Parametreler"));
@@ -97,7 +59,7 @@ TfrmParametreler::TfrmParametreler(TdModulKres &dm, QWidget *parent) : QDialog(p
   // SMS accounts, edited in place.
   auto *smsBox = new QGroupBox(QStringLiteral("Sms Ayarları"), this);
   ui::GridColumn sifre{
-      QStringLiteral("Şifre"), QStringLiteral("SIFRE"), ui::ColumnFormat::Text, {.width = 100}};
+      QStringLiteral("Şifre"), QStringLiteral("SIFRE"), ui::ColumnFormat::Password, {.width = 100}};
   m_sms = new ui::Grid(smsBox);
   m_sms->setCaption(smsBox->title());
   m_sms->setColumns({
@@ -129,9 +91,6 @@ TfrmParametreler::TfrmParametreler(TdModulKres &dm, QWidget *parent) : QDialog(p
   m_sms->setAllowAppend(true);
   m_sms->setFilterRowVisible(false);
   m_sms->setDataset(dm.tblSmsFirmalari);
-  if (QTableView *v = m_sms->view())
-    v->setItemDelegateForColumn(m_sms->columnIndex(QStringLiteral("SIFRE")),
-                                new PasswordDelegate(v));
 
   // The navigator: insert, delete, edit, post.
   fb::Dataset *smsRows = dm.tblSmsFirmalari;
