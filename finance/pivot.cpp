@@ -32,6 +32,12 @@ bool sayiMi(const QVariant &v) {
   }
 }
 
+// A group's text with what keeps it apart from a namesake, and the text shown.
+constexpr QChar kAyirici = QChar(0x1d);
+QString gosterim(const QString &m) {
+  return m.section(kAyirici, 0, 0);
+}
+
 // Orders keys: numbers by value, dates by date, texts in Turkish order; an
 // empty value first.
 bool once(const QVariantList &a, const QVariantList &b) {
@@ -163,7 +169,9 @@ void PivotModel::doldur(const QList<QVariantMap> &kayitlar) {
   const auto anahtarOf = [](const QList<Alan> &alanlar, const QVariantMap &k) {
     Anahtar a;
     for (const Alan &f : alanlar) {
-      a.metinler << metin(k.value(f.alan));
+      a.metinler << (f.ayirici.isEmpty()
+                         ? metin(k.value(f.alan))
+                         : metin(k.value(f.alan)) + kAyirici + metin(k.value(f.ayirici)));
       a.siralar << k.value(f.siralama.isEmpty() ? f.alan : f.siralama);
     }
     return a;
@@ -205,9 +213,22 @@ QVariant PivotModel::hucre(const Grup &satir, const Grup &sutun, int veri) const
 
 QVariant PivotModel::deger(const QStringList &satir, const QStringList &sutun,
                            const QString &veri) const {
+  // The texts as shown name the first group that shows them.
+  const auto bul = [](const QList<Anahtar> &yapraklar, const QStringList &verilen) {
+    for (const Anahtar &a : yapraklar) {
+      const QStringList onek = a.metinler.mid(0, verilen.size());
+      QStringList gorunen;
+      for (const QString &m : onek)
+        gorunen << gosterim(m);
+      if (onek == verilen || gorunen == verilen)
+        return onek;
+    }
+    return verilen;
+  };
   for (int d = 0; d < m_veriler.size(); ++d)
     if (m_veriler.at(d).baslik == veri)
-      return hucre(grupOf(m_satirAlanlari, satir), grupOf(m_sutunAlanlari, sutun), d);
+      return hucre(grupOf(m_satirAlanlari, bul(m_satirlar, satir)),
+                   grupOf(m_sutunAlanlari, bul(m_sutunlar, sutun)), d);
   return QVariant();
 }
 
@@ -260,8 +281,8 @@ QVariant PivotModel::data(const QModelIndex &index, int role) const {
     if (c >= satir.metinler.size())
       return QVariant();
     if (c == satir.seviye)
-      return QString(satir.metinler.at(c) + QStringLiteral(" Toplam")).trimmed();
-    return satir.metinler.at(c);
+      return QString(gosterim(satir.metinler.at(c)) + QStringLiteral(" Toplam")).trimmed();
+    return gosterim(satir.metinler.at(c));
   }
   if (role == Qt::TextAlignmentRole)
     return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -294,7 +315,9 @@ QVariant PivotModel::headerData(int section, Qt::Orientation o, int role) const 
   if (g.seviye == -2) {
     grupAdi = QStringLiteral("Genel Toplam");
   } else {
-    QStringList m = g.metinler;
+    QStringList m;
+    for (const QString &t : g.metinler)
+      m << gosterim(t);
     if (g.seviye >= 0)
       m.last() = QString(m.last() + QStringLiteral(" Toplam")).trimmed();
     grupAdi = m.join(QLatin1Char('\n'));

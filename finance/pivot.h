@@ -24,6 +24,9 @@ public:
     QString alan;
     QString siralama = {};  // a field to sort by instead (month numbers for month names)
     bool araToplam = false; // a subtotal after each group (not for the innermost field)
+    // A field that keeps apart groups showing the same text (two children
+    // of the same name stay two rows).
+    QString ayirici = {};
   };
   enum class Toplama { Toplam, Sayi, Ortalama };
   struct Veri {

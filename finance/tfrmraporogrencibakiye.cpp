@@ -25,7 +25,8 @@ TfrmRaporOgrenciBakiye::TfrmRaporOgrenciBakiye(fb::Connection &db, QWidget *pare
   setAccessibleName(windowTitle());
   m_pivot = new PivotModel(this);
   m_pivot->kur(
-      {{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI"), QStringLiteral("SIRA")}},
+      {{QStringLiteral("Adı Soyadı"), QStringLiteral("ADISOYADI"), QStringLiteral("SIRA"), false,
+        QStringLiteral("OGRENCIID")}},
       {{QStringLiteral("Dönem"), QStringLiteral("DONEM"), {}, true},
        {QStringLiteral("Yıl"), QStringLiteral("YIL"), QStringLiteral("YILNO"), true},
        {QStringLiteral("Ay - Yazıyla"), QStringLiteral("AYYAZIYLA"), QStringLiteral("AY")}},
@@ -106,6 +107,7 @@ void TfrmRaporOgrenciBakiye::Listele() {
       }
       k.insert(QStringLiteral("ADISOYADI"), finans::adSoyad(q.value(0), q.value(1)));
       k.insert(QStringLiteral("SIRA"), sira);
+      k.insert(QStringLiteral("OGRENCIID"), q.value(2));
       k.insert(QStringLiteral("YILNO"), q.value(3));
       k.insert(QStringLiteral("YIL"),
                q.isNull(3) ? QString() : QStringLiteral("Yıl : ") + q.value(3).toString());

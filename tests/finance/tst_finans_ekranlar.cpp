@@ -772,6 +772,11 @@ void TestFinansEkranlar::ogrenciOdemePivotu() {
   f.senet(soz, QDate(2025, 1, 10), tl(100));
   const int onKayit = f.ogrenci("Ali", "Ön");
   f.db.execute("update OGRENCI set KAYITTURU = 0 where ID = :o", {{"o", onKayit}});
+  // A second child of the same name keeps a row of her own.
+  const int adas = f.ogrenci("Ayşe", "Çelik");
+  f.db.execute("insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, SUBENO, DONEMID)"
+               " values (:o, '2024-09-05', 40, '1', :d)",
+               {{"o", adas}, {"d", f.donem}});
   f.db.execute("insert into SENETLER (OGRENCIID, VADETARIHI, VADEMIKTARI, SUBENO, DONEMID,"
                " REFERANS) values (:o, '2024-09-05', 75, '1', :d, 'Etkinlik Öğrenci')",
                {{"o", onKayit}, {"d", f.donem}});
@@ -782,10 +787,13 @@ void TestFinansEkranlar::ogrenciOdemePivotu() {
   QCOMPARE(p->deger({"Ayşe Çelik"}, eylul, "Kalan").value<Money>(), tl(50));
   QCOMPARE(p->deger({"Ali Ön"}, eylul, "Kalan").value<Money>(), tl(75));
   QCOMPARE(p->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(450));
+  QCOMPARE(p->satirSayisi(), 3);
+  QCOMPARE(p->index(2, 0).data().toString(), "Ayşe Çelik");
+  QCOMPARE(p->index(2, 1).data(Qt::EditRole).value<Money>(), tl(40));
   // Subtotals of the year inside the term and of the term.
   QCOMPARE(p->deger({"Ayşe Çelik"}, {"Dönem : 2024-2025", "Yıl : 2024"}, "Kalan").value<Money>(),
            tl(350));
-  QCOMPARE(p->deger({}, {"Dönem : 2024-2025", "Yıl : 2024"}, "Kalan").value<Money>(), tl(425));
+  QCOMPARE(p->deger({}, {"Dönem : 2024-2025", "Yıl : 2024"}, "Kalan").value<Money>(), tl(465));
   QCOMPARE(p->deger({"Ayşe Çelik"}, {"Dönem : 2024-2025"}, "Kalan").value<Money>(), tl(450));
   // Months in calendar order, each year closed by its subtotal, the term's
   // subtotal before the grand total.
@@ -798,7 +806,7 @@ void TestFinansEkranlar::ogrenciOdemePivotu() {
   r.tahsilEdilenler()->setChecked(true);
   r.kayitlilar()->setChecked(true);
   r.Listele();
-  QCOMPARE(r.pivot()->satirSayisi(), 1);
+  QCOMPARE(r.pivot()->satirSayisi(), 2);
   QCOMPARE(r.pivot()->deger({"Ayşe Çelik"}, {}, "Kalan").value<Money>(), tl(150));
 }
 
