@@ -61,7 +61,8 @@ QToolButton#ribbonButton:disabled { color: #9aa5b1; }
 QToolButton#ribbonButton::menu-indicator {
   subcontrol-origin: padding; subcontrol-position: bottom center; bottom: 1px;
 }
-QScrollArea#ribbonRow, QWidget#ribbonRowViewport { background: transparent; border: none; }
+QScrollArea#ribbonRow { border: none; }
+QWidget#ribbonPage { background: #fdfdfe; }
 )";
 
 // One tab's row of groups. Buttons keep the width their caption needs; when
@@ -71,7 +72,6 @@ class RibbonRow : public QScrollArea {
 public:
   explicit RibbonRow(QWidget *content) {
     setObjectName(QStringLiteral("ribbonRow"));
-    viewport()->setObjectName(QStringLiteral("ribbonRowViewport"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -149,6 +149,8 @@ Ribbon::Group &Ribbon::group(const QString &tabCaption, const QString &groupCapt
     Tab t;
     t.caption = tabCaption;
     t.page = new QWidget;
+    t.page->setObjectName(QStringLiteral("ribbonPage"));
+    t.page->setAttribute(Qt::WA_StyledBackground);
     t.page->setAccessibleName(tabCaption);
     auto *pl = new QHBoxLayout(t.page);
     pl->setContentsMargins(4, 3, 4, 2);
