@@ -234,6 +234,7 @@ void TfrmSozlesme::kur() {
   // and the buttons stay in sight; on a tall one nothing scrolls.
   auto *alan = new QScrollArea(this);
   alan->setFrameShape(QFrame::NoFrame);
+  alan->setFocusPolicy(Qt::NoFocus); // Tab goes from the notes to the plan
   alan->setWidgetResizable(true);
   alan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   alan->setWidget(m_form);

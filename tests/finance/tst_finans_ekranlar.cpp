@@ -904,8 +904,11 @@ void TestFinansEkranlar::klavyeSirasi() {
              QStringList({"Kefil TC Kimlik No", "Sözleşme Notları"}));
     QCOMPARE(tusYolu(s, fo->editor("BORCLUKEFILTELEFONU"), Qt::Key_Up, "Telefonu"),
              QStringList({"Kefil Telefon", "Kefil Adı", "Adresi", "Telefonu"}));
-    QCOMPARE(tusYolu(s, fo->editor("BORCLUKEFILTELEFONU"), Qt::Key_Tab, "Kefil TC Kimlik No"),
-             QStringList({"Kefil Telefon", "Kefil TC Kimlik No"}));
+    // Tab keeps to the screen's order, from the notes on to the controls
+    // under the fields.
+    QCOMPARE(tusYolu(s, fo->editor("BORCLUKEFILTELEFONU"), Qt::Key_Tab, "Peşinat İptal Et"),
+             QStringList(
+                 {"Kefil Telefon", "Kefil TC Kimlik No", "Sözleşme Notları", "Peşinat İptal Et"}));
     QCOMPARE(tusYolu(s, fo->editor("EGITIMBURSUALIYOR"), Qt::Key_Return, "Eğitim Burs Yüzdesi"),
              QStringList({"Eğitim Bursu Alıyor", "Eğitim Burs Yüzdesi"}));
     QCOMPARE(
