@@ -259,8 +259,13 @@ void TfrmKasa::OdemeEkle() {
   yenidenListele(0);
 }
 
+bool TfrmKasa::satirSecili() const {
+  const int r = m_kasa->currentRow();
+  return r >= 0 && m_liste->listedRows().contains(r);
+}
+
 void TfrmKasa::Incele() {
-  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || m_kasa->currentRow() < 0)
+  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || !satirSecili())
     return;
   const qint64 id = m_kasa->currentId();
   {
@@ -271,7 +276,7 @@ void TfrmKasa::Incele() {
 }
 
 void TfrmKasa::Sil() {
-  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || m_kasa->currentRow() < 0)
+  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || !satirSecili())
     return;
   if (m_kasa->value(QStringLiteral("REFERANSTURU")).toString() == finans::sozlesmePesinati()) {
     ui::msg::uyari(finans::pesinatSilinemezMesaji(), this);
@@ -292,7 +297,7 @@ void TfrmKasa::GunlukKasa() {
 }
 
 void TfrmKasa::MakbuzYazdir() {
-  if (m_kasa->currentRow() < 0)
+  if (!satirSecili())
     return;
   finans::komut(this, [this] {
     const bool gelir = m_kasa->value(QStringLiteral("ISLEMTURU")).toInt() == finans::gelir;

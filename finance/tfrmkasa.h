@@ -65,6 +65,9 @@ public:
 private:
   void listele(const QDate &t1, const QDate &t2, bool filtreli);
   void yenidenListele(qint64 konum);
+  // Whether the current row is one the grid shows: a row hidden by the filter
+  // row is never examined, printed or deleted.
+  bool satirSecili() const;
 
   fb::Connection &m_db;
   std::unique_ptr<fb::Transaction> m_kendiTr;

@@ -641,6 +641,15 @@ void TestFinansEkranlar::kasaEkrani() {
   ui::msg::script({false});
   k.Sil();
   QCOMPARE(tutarlar(), (QList<double>{20, 40}));
+  // A row the filter row hides is not deleted, not even when it is current.
+  k.liste()->setColumnFilter("ISLEMTUTARI", "40");
+  f.mesajlar();
+  QVERIFY(k.tblKasa()->locateId(ocak));
+  ui::msg::script({true});
+  k.Sil();
+  QCOMPARE(tutarlar(), (QList<double>{20, 40}));
+  QVERIFY(f.mesajlar().isEmpty());
+  k.liste()->clearFilters();
 
   // Without the rights the commands are off and the filters hidden.
   kres::session().user.insert("KASASILEBILIR", 0);
