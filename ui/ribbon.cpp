@@ -78,26 +78,26 @@ public:
     setWidgetResizable(true);
     setWidget(content);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    horizontalScrollBar()->installEventFilter(this);
   }
 
   QSize sizeHint() const override {
     QSize s = widget()->sizeHint();
-    if (needsScroll())
+    if (horizontalScrollBar()->isVisibleTo(this))
       s.rheight() += horizontalScrollBar()->sizeHint().height();
     return s;
   }
   QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
+  // The bar takes height under the row: ask for it when the bar comes or
+  // goes. Following the bar itself keeps the height in step with the scroll
+  // area's own decision, whatever the row's size hints say.
   bool eventFilter(QObject *o, QEvent *e) override {
     const bool r = QScrollArea::eventFilter(o, e);
-    if (o == widget() && e->type() == QEvent::LayoutRequest)
-      noteScroll();
+    if (o == horizontalScrollBar() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+      updateGeometry();
     return r;
-  }
-  void resizeEvent(QResizeEvent *e) override {
-    QScrollArea::resizeEvent(e);
-    noteScroll();
   }
   void wheelEvent(QWheelEvent *e) override {
     QScrollBar *bar = horizontalScrollBar();
@@ -107,18 +107,6 @@ protected:
     bar->setValue(bar->value() - steps * bar->singleStep() / 40);
     e->accept();
   }
-
-private:
-  bool needsScroll() const { return widget()->minimumSizeHint().width() > width(); }
-  // The bar takes height under the row: ask for it when it comes or goes.
-  void noteScroll() {
-    const bool scroll = needsScroll();
-    if (scroll != m_scroll) {
-      m_scroll = scroll;
-      updateGeometry();
-    }
-  }
-  bool m_scroll = false;
 };
 
 } // namespace
