@@ -212,6 +212,10 @@ void TfrmKasa::listele(const QDate &t1, const QDate &t2, bool filtreli) {
     for (auto it = p.constBegin(); it != p.constEnd(); ++it)
       m_kasa->setParam(it.key(), it.value());
     m_kasa->open();
+    // With the grid sorted by a column, the current row is the first one shown.
+    const QList<int> gosterilen = m_liste->listedRows();
+    if (!gosterilen.isEmpty())
+      m_kasa->setCurrentRow(gosterilen.first());
   });
 }
 

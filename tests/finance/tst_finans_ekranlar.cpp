@@ -650,6 +650,10 @@ void TestFinansEkranlar::kasaEkrani() {
   QCOMPARE(tutarlar(), (QList<double>{20, 40}));
   QVERIFY(f.mesajlar().isEmpty());
   k.liste()->clearFilters();
+  // Listed again with the grid sorted, the current row is the first one shown.
+  k.liste()->sortBy("ISLEMTUTARI", Qt::DescendingOrder);
+  k.Yillik();
+  QCOMPARE(f.para(k.tblKasa()->value("ISLEMTUTARI")), tl(40));
 
   // Without the rights the commands are off and the filters hidden.
   kres::session().user.insert("KASASILEBILIR", 0);
