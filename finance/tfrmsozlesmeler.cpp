@@ -556,12 +556,13 @@ void TfrmSozlesmeler::AvukataVerildi() {
   senetleriYenile();
 }
 
-QVariantList TfrmSozlesmeler::smsAlicilari(SmsAlici kime) {
-  QVariant ad, tel;
+kres::SmsAliciListesi TfrmSozlesmeler::smsAlicilari(SmsAlici kime) {
+  kres::SmsAlici a;
   if (kime == SmsAlici::Ogrenci) {
     const QVariantMap o = ogrenciSatiri();
-    ad = finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI")));
-    tel = o.value(QStringLiteral("OGRENCICEPTEL"));
+    a.adisoyadi =
+        finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI")));
+    a.telefonu = o.value(QStringLiteral("OGRENCICEPTEL")).toString();
   } else {
     const QString tablo =
         kime == SmsAlici::Baba ? QStringLiteral("BABABILGISI") : QStringLiteral("ANNEBILGISI");
@@ -571,28 +572,28 @@ QVariantList TfrmSozlesmeler::smsAlicilari(SmsAlici kime) {
     q.bind(QStringLiteral("o"), m_kart.ogrenciId());
     q.exec();
     if (q.next()) {
-      ad = q.value(0);
-      tel = q.value(1);
+      a.adisoyadi = q.value(0).toString();
+      a.telefonu = q.value(1).toString();
     }
     q.close();
   }
-  return {QVariantMap{
-      {QStringLiteral("adisoyadi"), ad},
-      {QStringLiteral("telefonu"), tel},
-      {QStringLiteral("vadetarihi"), m_senet->value(QStringLiteral("VADETARIHI"))},
-      {QStringLiteral("odemetarihi"), m_senet->value(QStringLiteral("ODEMETARIHI"))},
-      {QStringLiteral("tutar"), m_senet->value(QStringLiteral("KALAN"))},
-  }};
+  // The note's dates and its remaining amount, for "#vadetarihi",
+  // "#odemetarihi" and "#tutari".
+  a.vadetarihi = m_senet->value(QStringLiteral("VADETARIHI")).toDate();
+  a.odemetarihi = m_senet->value(QStringLiteral("ODEMETARIHI")).toDate();
+  a.tutar = Money::fromVariant(m_senet->value(QStringLiteral("KALAN")));
+  return {a};
 }
 
 void TfrmSozlesmeler::SmsGonder(SmsAlici kime) {
   if (!senetSecili())
     return;
-  QVariantList alicilar;
+  kres::SmsAliciListesi alicilar;
   if (kres::isScreenRegistered(QStringLiteral("TfrmSmsGonder")) &&
       !ui::guard(this, [&] { alicilar = smsAlicilari(kime); }))
     return;
-  ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), alicilar}});
+  ekranAc(QStringLiteral("TfrmSmsGonder"),
+          {{QString(kres::kSmsAlicilari), QVariant::fromValue(alicilar)}});
 }
 
 // ------------------------------------------------------------------ the card

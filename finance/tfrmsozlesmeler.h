@@ -2,6 +2,7 @@
 
 #include "data/fb/transaction.h"
 #include "data/ogrencikarti.h"
+#include "data/smsalici.h"
 
 #include <QWidget>
 
@@ -84,7 +85,7 @@ private:
   // Opens a registered screen with the card's student; the main window's
   // not-ready information when the program has no such screen.
   bool ekranAc(const QString &formClass, const QVariantMap &args);
-  QVariantList smsAlicilari(SmsAlici kime);
+  kres::SmsAliciListesi smsAlicilari(SmsAlici kime);
 
   kres::OgrenciKarti &m_kart;
   fb::Transaction m_tr;

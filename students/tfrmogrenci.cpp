@@ -513,24 +513,17 @@ void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
     ekle(s("Seçili Öğrenciye Sms Gönder"), [this] {
       if (!ekranHazir(QStringLiteral("TfrmSmsGonder")) || !kayitliOgrenciVar(false))
         return;
-      QVariantMap alici{
-          {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, m_tblOgrenci->currentRow())},
-          {QStringLiteral("telefonu"),
-           telefonkarektertemizle(m_tblOgrenci->value("OGRENCICEPTEL").toString())}};
-      ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), QVariantList{alici}}});
+      smsGonder({smsAlicisi(m_tblOgrenci->currentRow())});
     });
     ekle(s("Listedeki Tüm Öğrencilere Sms Gönder"), [this] {
       if (!ekranHazir(QStringLiteral("TfrmSmsGonder")))
         return;
-      QVariantList alicilar;
+      kres::SmsAliciListesi alicilar;
       for (int r = 0; r < m_tblOgrenci->rowCount(); ++r)
-        alicilar << QVariantMap{
-            {QStringLiteral("adisoyadi"), adSoyad(*m_tblOgrenci, r)},
-            {QStringLiteral("telefonu"),
-             telefonkarektertemizle(m_tblOgrenci->value(r, "OGRENCICEPTEL").toString())}};
+        alicilar << smsAlicisi(r);
       if (!m_tblOgrenci->isEmpty())
         m_tblOgrenci->first();
-      ekranAc(QStringLiteral("TfrmSmsGonder"), {{QStringLiteral("alicilar"), alicilar}});
+      smsGonder(alicilar);
     });
     m_listeMenusu->addSeparator();
     ekle(s("Öğrencinin Dönemleri"), [this] { OgrencininDonemleri(); });
@@ -1345,6 +1338,18 @@ void TfrmOgrenci::KurumlarArasiTransfer() {
     return;
   if (ekranAc(QStringLiteral("TfrmKurumAktar"), {{QStringLiteral("ogrenciid"), ogrenciId()}}))
     listele(m_listelendi ? m_sonFiltre : temelFiltre());
+}
+
+kres::SmsAlici TfrmOgrenci::smsAlicisi(int row) const {
+  kres::SmsAlici a;
+  a.adisoyadi = adSoyad(*m_tblOgrenci, row);
+  a.telefonu = telefonkarektertemizle(m_tblOgrenci->value(row, "OGRENCICEPTEL").toString());
+  return a;
+}
+
+void TfrmOgrenci::smsGonder(const kres::SmsAliciListesi &alicilar) {
+  ekranAc(QStringLiteral("TfrmSmsGonder"),
+          {{QString(kres::kSmsAlicilari), QVariant::fromValue(alicilar)}});
 }
 
 bool TfrmOgrenci::ekranHazir(const QString &formClass) {

@@ -3,6 +3,7 @@
 #include "data/fb/transaction.h"
 #include "data/ogrencikarti.h"
 #include "data/queries.h"
+#include "data/smsalici.h"
 
 #include <QDate>
 #include <QWidget>
@@ -152,6 +153,10 @@ private:
   // program does not have yet gives the main window's not-ready note.
   bool ekranHazir(const QString &formClass);
   bool ekranAc(const QString &formClass, const QVariantMap &args);
+  // SMS to students of the list: the row's name and its mobile number after
+  // the phone clean-up, handed to the sending screen.
+  kres::SmsAlici smsAlicisi(int row) const;
+  void smsGonder(const kres::SmsAliciListesi &alicilar);
 
   fb::Connection &m_db;
   fb::Transaction m_tr;

@@ -508,13 +508,14 @@ void TestFinansEkranlar::kartBaskaEkranKomutlari() {
                          return new QDialog(parent);
                        }});
   sayfa.SmsGonder(TfrmSozlesmeler::SmsAlici::Anne);
-  const QVariantList alicilar = verilen.value("alicilar").toList();
+  const kres::SmsAliciListesi alicilar = kres::smsAlicilari(verilen.value(kres::kSmsAlicilari));
   QCOMPARE(alicilar.size(), 1);
-  const QVariantMap a = alicilar.first().toMap();
-  QCOMPARE(a.value("adisoyadi").toString(), QStringLiteral("Ayşe Çınar"));
-  QCOMPARE(a.value("telefonu").toString(), QStringLiteral("05321112233"));
-  QCOMPARE(a.value("vadetarihi").toDate(), QDate(2024, 10, 15));
-  QCOMPARE(f.para(a.value("tutar")), tl(180));
+  const kres::SmsAlici &a = alicilar.first();
+  QCOMPARE(a.adisoyadi, QStringLiteral("Ayşe Çınar"));
+  QCOMPARE(a.telefonu, QStringLiteral("05321112233"));
+  QCOMPARE(a.vadetarihi, QDate(2024, 10, 15));
+  QVERIFY(a.odemetarihi.isNull());
+  QCOMPARE(a.tutar, std::optional(tl(180)));
   QCOMPARE(verilen.value("ogrenciid").toLongLong(), qint64(f.ogrenciId));
   QVERIFY(f.mesajlar().isEmpty());
 

@@ -122,6 +122,7 @@ private Q_SLOTS:
   void klavye();
   void kayitBilgisi();
   void listeMenusu();
+  void listeMenusuSmsGonderir();
 };
 
 // Which students each listing shows (class restriction, "only active",
@@ -1051,6 +1052,43 @@ void TestOgrenciKarti::listeMenusu() {
   transfer->trigger();
   QVERIFY(verilen.isEmpty());
   QCOMPARE(f.mesajlar(), QStringList{"Öncelikle Öğrenciyi Kaydetmelisiniz!"});
+}
+
+// The list menu's SMS items hand over to the sending screen the current
+// student, or every student listed: the name and the mobile number after the
+// phone clean-up.
+void TestOgrenciKarti::listeMenusuSmsGonderir() {
+  Kart f;
+  const int ayse = f.ogrenci({"Ayşe", "Çınar", "Devam Ediyor"});
+  f.ogrenci({"Ali", "Kaya", "Devam Ediyor"});
+  f.db.execute("update OGRENCI set OGRENCICEPTEL = '0532 111 22 33' where ID = :id",
+               {{"id", ayse}});
+  TfrmOgrenci &k = f.ac();
+  k.TumOgrencileriListele();
+  QVERIFY(k.tblOgrenci()->locate("ID", ayse));
+  QList<kres::SmsAliciListesi> verilen;
+  kres::registerScreen(QStringLiteral("TfrmSmsGonder"),
+                       {[&](QWidget *parent, const QVariantMap &a) -> QWidget * {
+                          verilen << kres::smsAlicilari(a.value(QString(kres::kSmsAlicilari)));
+                          auto *d = new QDialog(parent);
+                          QTimer::singleShot(0, d, &QDialog::reject);
+                          return d;
+                        },
+                        {}});
+  auto kaldir = qScopeGuard([] { kres::registerScreen(QStringLiteral("TfrmSmsGonder"), {}); });
+  QMenu *m = k.listeMenusu();
+  emit m->aboutToShow();
+  for (const char *metin : {"Seçili Öğrenciye Sms Gönder", "Listedeki Tüm Öğrencilere Sms Gönder"})
+    for (QAction *a : m->actions())
+      if (a->text() == QString::fromUtf8(metin))
+        a->trigger();
+  kres::SmsAlici a;
+  a.adisoyadi = QStringLiteral("Ayşe Çınar");
+  a.telefonu = QStringLiteral(" 532 111 22 33");
+  kres::SmsAlici b;
+  b.adisoyadi = QStringLiteral("Ali Kaya");
+  QCOMPARE(verilen, (QList<kres::SmsAliciListesi>{{a}, {b, a}}));
+  QVERIFY(f.mesajlar().isEmpty());
 }
 
 QTEST_MAIN(TestOgrenciKarti)
