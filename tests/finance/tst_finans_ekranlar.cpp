@@ -486,6 +486,8 @@ void TestFinansEkranlar::kartBaskaEkranKomutlari() {
   f.ekle("insert into ANNEBILGISI (OGRENCIID, ADISOYADI, CEPTELEFONU) values (:o, :a, :t)"
          " returning ID",
          {{"o", f.ogrenciId}, {"a", "Ayşe Çınar"}, {"t", "05321112233"}});
+  f.db.execute("update OGRENCI set OGRENCICEPTEL = '05329998877' where ID = :o",
+               {{"o", f.ogrenciId}});
   KartTaklidi kart(f.dm->db, f.ogrenciId);
   TfrmSozlesmeler sayfa(kart);
   sayfa.listele();
@@ -516,6 +518,12 @@ void TestFinansEkranlar::kartBaskaEkranKomutlari() {
   QCOMPARE(a.vadetarihi, QDate(2024, 10, 15));
   QVERIFY(a.odemetarihi.isNull());
   QCOMPARE(a.tutar, std::optional(tl(180)));
+  // "İletişim Bilgisine": the student's own contact number.
+  sayfa.SmsGonder(TfrmSozlesmeler::SmsAlici::Ogrenci);
+  const kres::SmsAlici o = kres::smsAlicilari(verilen.value(kres::kSmsAlicilari)).value(0);
+  QCOMPARE(o.adisoyadi, QStringLiteral("Ayşe Çelik"));
+  QCOMPARE(o.telefonu, QStringLiteral("05329998877"));
+  QCOMPARE(o.tutar, std::optional(tl(180)));
   QCOMPARE(verilen.value("ogrenciid").toLongLong(), qint64(f.ogrenciId));
   QVERIFY(f.mesajlar().isEmpty());
 

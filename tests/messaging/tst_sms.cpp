@@ -120,6 +120,7 @@ private slots:
   void ekranIptalVeDugme();
   void ekranGondermeyenDurumlar();
   void ekranListeKomutlari();
+  void kayitliEkranListeyiAlir();
   void sablonEditoru();
 };
 
@@ -527,6 +528,33 @@ void TestSms::ekranListeKomutlari() {
   QCOMPARE(d.alicilar().size(), 2);
   QCOMPARE(d.alicilar().at(0).adisoyadi, QStringLiteral("Ali"));
   QCOMPARE(d.alicilar().at(1).telefonu, QStringLiteral("5329998877"));
+}
+
+// The registered opener gives the screen the list the caller handed over;
+// the gateway address comes from the installation settings, and where they
+// have none the screen says so and sends nothing.
+void TestSms::kayitliEkranListeyiAlir() {
+  Fixture f;
+  const kres::ScreenFactory *fabrika = kres::screenFactory(QStringLiteral("TfrmSmsGonder"));
+  QVERIFY(fabrika && fabrika->create);
+  QVERIFY(kres::isScreenRegistered(QStringLiteral("TfrmSmsSablon")));
+  kres::SmsAlici a = alici(QStringLiteral("Ayşe Çınar"), QStringLiteral(" 5321112233"));
+  a.tutar = tl(180);
+  a.vadetarihi = QDate(2024, 10, 15);
+  const kres::SmsAliciListesi liste{a, alici(QStringLiteral("Ali"), QStringLiteral("1"))};
+  std::unique_ptr<QWidget> w(
+      fabrika->create(nullptr, {{QString(kres::kSmsAlicilari), QVariant::fromValue(liste)},
+                                {QStringLiteral("sube"), QStringLiteral("1")}}));
+  auto *d = qobject_cast<TfrmSmsGonder *>(w.get());
+  QVERIFY(d);
+  QCOMPARE(d->windowTitle(), QStringLiteral("Sms Gönderim"));
+  QCOMPARE(d->alicilar(), liste);
+  QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/Ayarlar/kurulum.ini"));
+  d->mesajKutusu()->setPlainText(QStringLiteral("Merhaba"));
+  QVERIFY(!d->MesajGonder());
+  QVERIFY(f.mesajlar().value(0).startsWith(
+      QStringLiteral("Sms sunucusunun adresi kurulum ayarlarında yok.")));
+  QCOMPARE(f.sunucu.istekler.size(), 0);
 }
 
 // The editor stores on the shared list: the sending screen sees the template
