@@ -133,32 +133,43 @@ Sql senetTahsilatSorgusu(const SenetRaporFiltre &f) {
 
 Sql odemeDurumSorgusu(const QDate &vade1, const QDate &vade2, std::optional<int> donem) {
   Sql q;
-  QStringList on{QStringLiteral("N.SOZLESMENO = Z.ID"),
-                 QStringLiteral("COALESCE(N.IPTAL, 0) <> 1")};
-  tarihKosulu(on, q.params, QStringLiteral("N.VADETARIHI"), QStringLiteral("vade"), vade1, vade2);
-  QStringList where{QStringLiteral("Z.SOZLESMETARIHI IS NOT NULL")};
+  QStringList senet{QStringLiteral("COALESCE(N.IPTAL, 0) <> 1"),
+                    QStringLiteral("N.SOZLESMENO IS NOT NULL")};
+  tarihKosulu(senet, q.params, QStringLiteral("N.VADETARIHI"), QStringLiteral("vade"), vade1,
+              vade2);
+  QString sozlesme = QStringLiteral("Z.SOZLESMETARIHI IS NOT NULL");
   if (donem) {
-    where << QStringLiteral("Z.DONEMID = :donem");
+    sozlesme += QStringLiteral(" AND Z.DONEMID = :donem");
     q.params.insert(QStringLiteral("donem"), *donem);
   }
-  // Grouped by the contract as well, so that two children of the same name
-  // with equal contracts keep a row each. With a due range, a contract with
-  // no note in it is left out.
-  const bool aralik = vade1.isValid() || vade2.isValid();
+  // The notes are summed per contract first and the contracts read by their
+  // key, so the database reads each note of the range once. One row per
+  // contract: two children of the same name with equal contracts keep a row
+  // each.
   q.text =
       QStringLiteral("SELECT O.ADI, O.SOYADI, Z.SOZLESMETARIHI, Z.TOPLAMTUTAR AS SOZLESMETUTARI,"
-                     " COALESCE(Z.PESINAT, 0) AS PESINODEDIGI,"
-                     " COALESCE(SUM(N.VADEMIKTARI), 0) AS ODEYECEGI,"
-                     " COALESCE(SUM(N.ODEMEMIKTARI), 0) AS ODEDIGI,"
-                     " COALESCE(SUM(N.VADEMIKTARI), 0) - COALESCE(SUM(N.ODEMEMIKTARI), 0) AS KALAN"
-                     " FROM SOZLESME Z"
+                     " COALESCE(Z.PESINAT, 0) AS PESINODEDIGI, T.ODEYECEGI, T.ODEDIGI,"
+                     " T.ODEYECEGI - T.ODEDIGI AS KALAN, Z.ID AS SOZLESMEID"
+                     " FROM (SELECT N.SOZLESMENO, SUM(COALESCE(N.VADEMIKTARI, 0)) AS ODEYECEGI,"
+                     "   SUM(COALESCE(N.ODEMEMIKTARI, 0)) AS ODEDIGI"
+                     "   FROM SENETLER N WHERE %1 GROUP BY N.SOZLESMENO) T"
+                     " JOIN SOZLESME Z ON Z.ID = T.SOZLESMENO"
                      " JOIN OGRENCI O ON O.ID = Z.OGRENCIID"
-                     " LEFT JOIN SENETLER N ON %1"
-                     " WHERE %2"
-                     " GROUP BY Z.ID, O.ADI, O.SOYADI, Z.SOZLESMETARIHI, Z.TOPLAMTUTAR, Z.PESINAT"
-                     "%3 ORDER BY O.ADI, O.SOYADI, Z.SOZLESMETARIHI, Z.ID")
-          .arg(on.join(QStringLiteral(" AND ")), where.join(QStringLiteral(" AND ")),
-               aralik ? QStringLiteral(" HAVING COUNT(N.ID) > 0") : QString());
+                     " WHERE %2")
+          .arg(senet.join(QStringLiteral(" AND ")), sozlesme);
+  // Without a due range, the contracts with no note (paid in advance) are
+  // listed too, with nothing due.
+  if (!vade1.isValid() && !vade2.isValid())
+    q.text += QStringLiteral(
+                  " UNION ALL"
+                  " SELECT O.ADI, O.SOYADI, Z.SOZLESMETARIHI, Z.TOPLAMTUTAR,"
+                  " COALESCE(Z.PESINAT, 0), CAST(0 AS NUMERIC(18, 2)), CAST(0 AS NUMERIC(18, 2)),"
+                  " CAST(0 AS NUMERIC(18, 2)), Z.ID"
+                  " FROM SOZLESME Z JOIN OGRENCI O ON O.ID = Z.OGRENCIID"
+                  " WHERE %1 AND NOT EXISTS (SELECT 1 FROM SENETLER N"
+                  "   WHERE N.SOZLESMENO = Z.ID AND COALESCE(N.IPTAL, 0) <> 1)")
+                  .arg(sozlesme);
+  q.text += QStringLiteral(" ORDER BY 1, 2, 3, 9");
   return q;
 }
 

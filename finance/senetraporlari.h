@@ -47,8 +47,9 @@ kres::queries::Sql senetTahsilatSorgusu(const SenetRaporFiltre &f);
 
 // "Ödeme Durum Raporu": per contract with a contract date (of the term when
 // given, every branch) the sums of its notes that are not cancelled (due in
-// the range when given): ADI, SOYADI, SOZLESMETARIHI, SOZLESMETUTARI,
-// PESINODEDIGI, ODEYECEGI, ODEDIGI, KALAN.
+// the range when given; without a range, contracts with no note too): ADI,
+// SOYADI, SOZLESMETARIHI, SOZLESMETUTARI, PESINODEDIGI, ODEYECEGI, ODEDIGI,
+// KALAN, SOZLESMEID.
 kres::queries::Sql odemeDurumSorgusu(const QDate &vade1, const QDate &vade2,
                                      std::optional<int> donem);
 

@@ -428,12 +428,14 @@ void TestSenetRaporlari::odemeDurumOzeti() {
   fx.db.execute("insert into SENETLER (OGRENCIID, SOZLESMENO, VADETARIHI, VADEMIKTARI, SUBENO,"
                 " DONEMID) values (:o, :s, '2025-01-10', 1000, '1', :d)",
                 {{"o", ikiz}, {"s", soz2}, {"d", fx.donem}});
+  // Paid in advance: no notes, listed with nothing due when no range is set.
+  fx.sozlesme(tl(1200), tl(1200), fx.can);
   TfrmRaporOdemeDurum r(fx.baglanti());
   QStringList metinler;
   finans::setRaporIsleyici(
       [&](report::Report &rapor, finans::RaporModu) { metinler << pdfMetni(rapor); });
   r.Listele();
-  QCOMPARE(r.rpOdemeDurum()->rowCount(), 2);
+  QCOMPARE(r.rpOdemeDurum()->rowCount(), 3);
   // Ayşe's notes without the cancelled one: 4,000 due (the activity note has
   // no contract), 1,400 paid.
   fb::Dataset *d = r.rpOdemeDurum();
