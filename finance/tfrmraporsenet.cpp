@@ -343,7 +343,7 @@ void TfrmRaporSenet::SmsGonder() {
     QApplication::restoreOverrideCursor();
   }
   finans::ekranAc(this, QStringLiteral("TfrmSmsGonder"),
-                  {{QString::fromUtf16(kres::kSmsAlicilari), QVariant::fromValue(alicilar)}});
+                  {{QString(kres::kSmsAlicilari), QVariant::fromValue(alicilar)}});
 }
 
 void TfrmRaporSenet::ExceleAktar() {

@@ -304,7 +304,7 @@ void TestSenetRaporlari::smsAlicilari() {
   kres::SmsAliciListesi alinan;
   kres::registerScreen("TfrmSmsGonder", {[&](QWidget *, const QVariantMap &a) -> QWidget * {
                                            alinan = kres::smsAlicilari(
-                                               a.value(QString::fromUtf16(kres::kSmsAlicilari)));
+                                               a.value(QString(kres::kSmsAlicilari)));
                                            return nullptr;
                                          },
                                          {}});
