@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,6 +46,77 @@ void fillTerms(QComboBox *c, TdModulKres &dm, bool emptyFirst) {
   while (q.next())
     c->addItem(q.value(1).toString(), q.value(0).toInt());
 }
+
+// Students handled by one statement of a bulk run; the progress bar and the
+// "İptal" button are served between batches.
+constexpr int kBatch = 40;
+
+// A statement over a batch of students: the text names them as
+// ":s0, :s1, ..." in place of %1; it is prepared once and run for each batch
+// (a short batch repeats its last student, which changes nothing).
+class BatchStatement {
+public:
+  BatchStatement(fb::Transaction &t, const QString &sql) : m_query(t) {
+    QStringList names;
+    for (int i = 0; i < kBatch; ++i)
+      names << QStringLiteral(":s%1").arg(i);
+    m_query.setSql(sql.arg(names.join(QStringLiteral(", "))));
+  }
+  BatchStatement &bind(const QString &name, const QVariant &v) {
+    m_query.bind(name, v);
+    return *this;
+  }
+  void run(const QList<int> &students) {
+    for (int i = 0; i < kBatch; ++i)
+      m_query.bind(QStringLiteral("s%1").arg(i),
+                   students.at(std::min(i, int(students.size()) - 1)));
+    m_query.exec();
+  }
+
+private:
+  fb::Query m_query;
+};
+
+// Enrols students in the target term (those not enrolled yet) and, when
+// asked, copies each one's first education row of the source term, unless
+// the student already has one in the target term: a student keeps one
+// education row per term.
+class TermTransfer {
+public:
+  TermTransfer(fb::Transaction &t, int sourceTerm, int targetTerm, bool education)
+      : m_enrol(t, QStringLiteral("insert into DONEMOGRENCI (DONEM, OGRENCIID)"
+                                  " select :hedef, O.ID from OGRENCI O where O.ID in (%1)"
+                                  " and not exists (select 1 from DONEMOGRENCI D"
+                                  " where D.DONEM = :hedef and D.OGRENCIID = O.ID)")) {
+    m_enrol.bind(QStringLiteral("hedef"), targetTerm);
+    if (!education)
+      return;
+    // "ID + 0" keeps the engine from walking the whole table along its
+    // primary key to find the first row: the student's rows of the term are
+    // read by their index.
+    m_education.emplace(
+        t, QStringLiteral("insert into EGITIMLER (DONEMI, OGRENCIID, TARIH, SINIFI, OGRENIMSEKLI,"
+                          " DURUMU, SUBENO, AYRILISTARIHI)"
+                          " select :hedef, E.OGRENCIID, E.TARIH, E.SINIFI, E.OGRENIMSEKLI,"
+                          " E.DURUMU, E.SUBENO, E.AYRILISTARIHI from OGRENCI O"
+                          " join EGITIMLER E on E.ID = (select min(E2.ID + 0) from EGITIMLER E2"
+                          " where E2.OGRENCIID = O.ID and E2.DONEMI = :kaynak)"
+                          " where O.ID in (%1) and not exists (select 1 from EGITIMLER X"
+                          " where X.OGRENCIID = O.ID and X.DONEMI = :hedef)"));
+    m_education->bind(QStringLiteral("hedef"), targetTerm)
+        .bind(QStringLiteral("kaynak"), sourceTerm);
+  }
+
+  void run(const QList<int> &students) {
+    m_enrol.run(students);
+    if (m_education)
+      m_education->run(students);
+  }
+
+private:
+  BatchStatement m_enrol;
+  std::optional<BatchStatement> m_education;
+};
 
 } // namespace
 
@@ -443,46 +516,6 @@ void TfrmDonemAktar::TumOgrenciler() {
   ui::guard(this, [this] { loadSource(kres::session().term, QString(), QString()); });
 }
 
-void TfrmDonemAktar::transferOne(fb::Transaction &t, int student, int sourceTerm, int targetTerm,
-                                 bool education) {
-  const QVariantMap key{{QStringLiteral("donemi"), targetTerm}, {QStringLiteral("ogr"), student}};
-  if (fb::Query::scalar(t,
-                        QStringLiteral("select count(id) from donemogrenci where donem=:donemi and "
-                                       "ogrenciid=:ogr"),
-                        key)
-          .toInt() == 0)
-    fb::Query::execute(
-        t, QStringLiteral("insert into donemogrenci (donem,ogrenciid) values (:donemi,:ogr)"), key);
-  if (!education)
-    return;
-  // A student keeps one education row per term: one already in the target
-  // term is not doubled.
-  if (fb::Query::scalar(t,
-                        QStringLiteral("select count(id) from egitimler where donemi=:donemi and "
-                                       "ogrenciid=:ogr"),
-                        key)
-          .toInt() > 0)
-    return;
-  fb::Query q(t, QStringLiteral("select first 1 TARIH, SINIFI, OGRENIMSEKLI, DURUMU, SUBENO, "
-                                "AYRILISTARIHI from EGITIMLER where OGRENCIID = :ogr and "
-                                "DONEMI = :donem order by ID"));
-  q.bind(QStringLiteral("ogr"), student);
-  q.bind(QStringLiteral("donem"), sourceTerm);
-  q.exec();
-  if (!q.next())
-    return;
-  QVariantMap row{{QStringLiteral("donemi"), targetTerm}, {QStringLiteral("ogr"), student}};
-  for (const char *f : {"TARIH", "SINIFI", "OGRENIMSEKLI", "DURUMU", "SUBENO", "AYRILISTARIHI"})
-    row.insert(QString::fromLatin1(f).toLower(), q.value(QString::fromLatin1(f)));
-  q.close();
-  fb::Query::execute(t,
-                     QStringLiteral("insert into EGITIMLER (DONEMI, OGRENCIID, TARIH, SINIFI, "
-                                    "OGRENIMSEKLI, DURUMU, SUBENO, AYRILISTARIHI) values (:donemi, "
-                                    ":ogr, :tarih, :sinifi, :ogrenimsekli, :durumu, :subeno, "
-                                    ":ayrilistarihi)"),
-                     row);
-}
-
 void TfrmDonemAktar::Aktar() {
   ui::guard(this, [this] {
     if (targetTermId() <= 0) {
@@ -493,7 +526,7 @@ void TfrmDonemAktar::Aktar() {
       return;
     const int student = int(m_source->currentId());
     const int source = m_sourceTermUsed > 0 ? m_sourceTermUsed : sourceTermId();
-    transferOne(m_dm.tr, student, source, targetTermId(), m_egitim->isChecked());
+    TermTransfer(m_dm.tr, source, targetTermId(), m_egitim->isChecked()).run({student});
     m_dm.tr.commitRetaining();
     loadTarget();
   });
@@ -513,8 +546,7 @@ void TfrmDonemAktar::GeriAl() {
   });
 }
 
-bool TfrmDonemAktar::runBulk(const QList<int> &students,
-                             const std::function<void(fb::Transaction &, int)> &step) {
+bool TfrmDonemAktar::runBulk(const QList<int> &students, const BulkStep &prepare) {
   // One transaction for the whole run: a cancel or an error leaves the terms
   // as they were.
   fb::Transaction t(m_dm.db);
@@ -527,11 +559,14 @@ bool TfrmDonemAktar::runBulk(const QList<int> &students,
   m_progress->setValue(0);
   bool done = false;
   const bool ok = ui::guard(this, [&] {
-    for (int i = 0; i < students.size() && !m_cancel; ++i) {
-      step(t, students[i]);
-      m_progress->setValue(i + 1);
-      if (onProgress)
-        onProgress(i + 1);
+    const std::function<void(const QList<int> &)> step = prepare(t);
+    for (qsizetype at = 0; at < students.size() && !m_cancel; at += kBatch) {
+      const QList<int> batch = students.mid(at, kBatch);
+      step(batch);
+      for (qsizetype i = at; i < at + batch.size() && !m_cancel; ++i)
+        if (onProgress)
+          onProgress(int(i + 1));
+      m_progress->setValue(int(at + batch.size()));
       QCoreApplication::processEvents();
     }
     if (m_cancel) {
@@ -563,8 +598,9 @@ void TfrmDonemAktar::TumunuAktar() {
   const int source = m_sourceTermUsed > 0 ? m_sourceTermUsed : sourceTermId();
   const int target = targetTermId();
   const bool education = m_egitim->isChecked();
-  runBulk(students, [&](fb::Transaction &t, int student) {
-    transferOne(t, student, source, target, education);
+  runBulk(students, [&](fb::Transaction &t) {
+    auto transfer = std::make_shared<TermTransfer>(t, source, target, education);
+    return [transfer](const QList<int> &batch) { transfer->run(batch); };
   });
 }
 
@@ -575,11 +611,11 @@ void TfrmDonemAktar::TumunuGeriAl() {
   for (int r = 0; r < m_target->rowCount(); ++r)
     students << m_target->value(r, QStringLiteral("ID")).toInt();
   const int target = targetTermId();
-  runBulk(students, [&](fb::Transaction &t, int student) {
-    fb::Query::execute(t,
-                       QStringLiteral("Delete From donemogrenci where ogrenciid=:ogr and "
-                                      "donem=:donemi"),
-                       {{QStringLiteral("ogr"), student}, {QStringLiteral("donemi"), target}});
+  runBulk(students, [&](fb::Transaction &t) {
+    auto undo = std::make_shared<BatchStatement>(
+        t, QStringLiteral("delete from DONEMOGRENCI where DONEM = :hedef and OGRENCIID in (%1)"));
+    undo->bind(QStringLiteral("hedef"), target);
+    return [undo](const QList<int> &batch) { undo->run(batch); };
   });
 }
 

@@ -97,7 +97,8 @@ public:
   void TumunuGeriAl();  // "<<": every student of the target list, in one transaction
   void Iptal();         // stops ">>" or "<<" and undoes what it did
 
-  // Called after each student of ">>" and "<<" (tests stop a run from here).
+  // Called for each student of ">>" and "<<" once the batch it is in is done
+  // (tests stop a run from here).
   std::function<void(int done)> onProgress;
 
 private:
@@ -105,11 +106,10 @@ private:
   int targetTermId() const;
   void loadSource(int term, const QString &adi, const QString &soyadi);
   void loadTarget();
-  // Enrols one student in the target term and, when asked, copies the
-  // student's education row of the source term (only when the student has
-  // none in the target term yet).
-  void transferOne(fb::Transaction &t, int student, int sourceTerm, int targetTerm, bool education);
-  bool runBulk(const QList<int> &students, const std::function<void(fb::Transaction &, int)> &step);
+  // A bulk run: `prepare` makes, on the run's transaction, the step that
+  // handles one batch of students.
+  using BulkStep = std::function<std::function<void(const QList<int> &)>(fb::Transaction &)>;
+  bool runBulk(const QList<int> &students, const BulkStep &prepare);
 
   TdModulKres &m_dm;
   QLineEdit *m_adi = nullptr;

@@ -9,6 +9,8 @@
 #include "app/session.h"
 #include "app/subesec.h"
 #include "app/yedekleme.h"
+#include "data/dbcreate.h"
+#include "data/fb/connection.h"
 #include "data/fb/error.h"
 #include "ui/guard.h"
 #include "ui/icons.h"
@@ -75,6 +77,8 @@ QString glyphOf(const QString &caption) {
   return g.isEmpty() ? caption.left(1) : g;
 }
 
+constexpr int kToolTipDuration = 7000; // ms
+
 void setLabelFont(QLabel *l, double scale, bool bold) {
   QFont f = l->font();
   f.setPointSizeF(f.pointSizeF() * scale);
@@ -112,7 +116,8 @@ TFrmKresAna::TFrmKresAna(TdModulKres &dm, const QString &programDir, QWidget *pa
   setCentralWidget(central);
   connect(m_ribbon, &ui::Ribbon::triggered, this, &TFrmKresAna::runCommand);
 
-  buildRibbon();
+  // The commands are made when they are first needed (after a login): the
+  // login panel comes up without them.
   buildStatusBar();
   setLoginHooks();
   registerOwnScreens();
@@ -127,11 +132,21 @@ TFrmKresAna::TFrmKresAna(TdModulKres &dm, const QString &programDir, QWidget *pa
 }
 
 TFrmKresAna::~TFrmKresAna() {
+  if (m_statistics.valid())
+    m_statistics.wait();
   for (const auto &w : std::as_const(m_single))
     delete w.data();
 }
 
+ui::Ribbon *TFrmKresAna::ribbon() {
+  buildRibbon();
+  return m_ribbon;
+}
+
 void TFrmKresAna::buildRibbon() {
+  if (m_ribbonBuilt)
+    return;
+  m_ribbonBuilt = true;
   QHash<QString, QMenu *> menus;
   for (const Command &c : commandTable()) {
     QString tab, group;
@@ -153,6 +168,8 @@ void TFrmKresAna::buildRibbon() {
     }
   }
   m_ribbon->setCurrentTab(commandTabs().first());
+  for (QWidget *w : m_ribbon->findChildren<QWidget *>())
+    w->setToolTipDuration(kToolTipDuration);
 }
 
 void TFrmKresAna::buildLoginPanel() {
@@ -273,7 +290,7 @@ void TFrmKresAna::prepareLogin() {
   tip.setColor(QPalette::ToolTipText, Qt::white);
   QToolTip::setPalette(tip);
   for (QWidget *w : findChildren<QWidget *>())
-    w->setToolTipDuration(7000);
+    w->setToolTipDuration(kToolTipDuration);
   // 5. The database location.
   session().databaseLocation = readDatabaseLocation(settingsFilePath(m_programDir));
   m_login.location = session().databaseLocation;
@@ -315,6 +332,7 @@ void TFrmKresAna::setLoginHooks() {
   h.showSession = [this] { showSession(); };
   h.applyRights = [this] { applyRights(); };
   h.showCommandArea = [this] {
+    buildRibbon();
     m_ribbon->show();
     if (auto *w = centralWidget()->findChild<QWidget *>(QStringLiteral("workArea")))
       w->show();
@@ -328,6 +346,23 @@ void TFrmKresAna::setLoginHooks() {
   };
   h.startCallerId = [this] { startCallerId(); };
   h.focusUserName = [this] { m_user->setFocus(); };
+  h.refreshStatistics = [this] {
+    if (m_statistics.valid() &&
+        m_statistics.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return; // one refresh at a time
+    m_statistics = std::async(std::launch::async,
+                              [location = session().databaseLocation, user = m_login.dbUser,
+                               password = m_login.connectionPassword()] {
+                                try {
+                                  fb::Connection c;
+                                  c.open(location, user, password);
+                                  kres::refreshIndexStatistics(c);
+                                } catch (const fb::Error &) {
+                                  // Only the optimiser's figures stay as they were (a user who does
+                                  // not own the database may not refresh them); nothing to tell.
+                                }
+                              });
+  };
 }
 
 void TFrmKresAna::showSession() {
@@ -381,6 +416,7 @@ void TFrmKresAna::changeTerm(int termId) {
 
 void TFrmKresAna::applyRights() {
   const QSet<QString> shown = visibleCommands([](const QString &r) { return hak(r); });
+  buildRibbon();
   for (const Command &c : commandTable())
     m_ribbon->setCommandVisible(c.id, shown.contains(c.id));
   m_ribbon->setCurrentTab(commandTabs().first());

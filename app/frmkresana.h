@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <future>
 
 class QComboBox;
 class QLabel;
@@ -56,7 +57,7 @@ public:
 
   // For tests and for the screens that reach the window.
   kres::LoginController &loginController() { return m_login; }
-  ui::Ribbon *ribbon() const { return m_ribbon; }
+  ui::Ribbon *ribbon(); // made on first use
   QWidget *loginPanel() const { return m_loginPanel; }
   QLineEdit *userNameBox() const { return m_user; }
   QLineEdit *passwordBox() const { return m_password; }
@@ -79,7 +80,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-  void buildRibbon();
+  void buildRibbon(); // once; the commands of the table with their tiles
   void buildLoginPanel();
   void buildStatusBar();
   void setLoginHooks();
@@ -99,6 +100,9 @@ private:
   kres::InstallationSettings m_install;
   kres::LoginController m_login;
   ui::Ribbon *m_ribbon = nullptr;
+  bool m_ribbonBuilt = false;
+  // The background refresh of the index statistics (on its own connection).
+  std::future<void> m_statistics;
   QWidget *m_loginPanel = nullptr;
   QLineEdit *m_user = nullptr;
   QLineEdit *m_password = nullptr;

@@ -180,8 +180,10 @@ LoginResult LoginController::login(const QString &userName, const QString &passw
       ui::msg::uyari(QStringLiteral("Kurum Tanımlaması Yapmamışsınız!"), parent);
       call(hooks.openInstitutionScreen);
     }
-    // 16. Daily snapshot.
-    GunlukDurumKaydi();
+    // 16. Daily snapshot; the first full-rights login of the day also has
+    // the index statistics refreshed (kept off the exit backup).
+    if (GunlukDurumKaydi() && fullRights)
+      call(hooks.refreshStatistics);
     // 17. Caller identification.
     if (!m_dm.tblKurum->isEmpty() && isOne(m_dm.tblKurum->value(QStringLiteral("CALLERIDKULLAN"))))
       call(hooks.startCallerId);
@@ -288,7 +290,7 @@ bool LoginController::VeritabaniGuncelle() {
   return true;
 }
 
-void LoginController::GunlukDurumKaydi() {
+bool LoginController::GunlukDurumKaydi() {
   const Session &s = session();
   fb::Transaction &tr = m_dm.tr;
   const QDate today = QDate::currentDate();
@@ -352,6 +354,7 @@ void LoginController::GunlukDurumKaydi() {
                        v);
   }
   tr.commitRetaining();
+  return newDay;
 }
 
 } // namespace kres

@@ -30,6 +30,9 @@ struct LoginHooks {
   std::function<void()> startCallerId;
   // Unknown user or wrong password: focus back in the user-name box.
   std::function<void()> focusUserName;
+  // The first full-rights login of the day in a branch: the optimiser's index
+  // figures are brought up to date (the window does it in the background).
+  std::function<void()> refreshStatistics;
 };
 
 enum class LoginResult {
@@ -66,8 +69,9 @@ public:
   bool VeritabaniGuncelle();
 
   // The daily enrolment snapshot of the active branch (HAREKETKAYDI), and the
-  // branch's last login date (GIRISZAMANI).
-  void GunlukDurumKaydi();
+  // branch's last login date (GIRISZAMANI). True on the branch's first login
+  // of the day.
+  bool GunlukDurumKaydi();
 
   // The password the connection was opened with (for the backup at exit).
   QString connectionPassword() const { return dbPassword; }

@@ -4,6 +4,7 @@
 #include "ui/turkish.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #if __has_include("data/dbcreate.h")
 #include "data/dbcreate.h"
@@ -22,6 +23,11 @@ int main(int argc, char *argv[]) {
       return kres::createDatabaseCli(core.arguments());
     }
 #endif
+  // Without a session bus the D-Bus library would start one of its own
+  // (dbus-launch) for the accessibility bridge and the desktop settings; with
+  // no bus there is nobody on it to talk to, so none is started.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavak Kreş-Anaokulu Otomasyonu"));
   QApplication::setOrganizationName(QStringLiteral("Kavak Yazılım"));
@@ -41,5 +47,8 @@ int main(int argc, char *argv[]) {
   TdModulKres dm;
   TFrmKresAna w(dm, QCoreApplication::applicationDirPath());
   w.show();
+  // Start-up measurements (bench_speed): end as soon as the window is shown.
+  if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
   return app.exec();
 }

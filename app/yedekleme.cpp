@@ -1,7 +1,6 @@
 #include "app/yedekleme.h"
 
 #include "app/session.h"
-#include "data/dbcreate.h"
 #include "data/fb/backupservice.h"
 #include "data/fb/error.h"
 #include "ui/msg.h"
@@ -107,7 +106,6 @@ TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
 
 bool TfrmYedekleme::Yedekle() {
   m_yedekle->setEnabled(false);
-  refreshStatistics();
   m_file = QDir(m_folder).filePath(kres::backupFileName(QDateTime::currentDateTime()));
   // The backup is taken by name, so the program's own attachment goes first;
   // the program is ending and does not open it again.
@@ -131,20 +129,4 @@ bool TfrmYedekleme::Yedekle() {
                   ui::msg::Icon::Warning, this);
   accept();
   return true;
-}
-
-void TfrmYedekleme::refreshStatistics() {
-  // The optimiser's index figures are brought up to date once per exit, on a
-  // transaction of their own; a failure (a user who does not own the
-  // database, for one) is only told on the status line and the backup goes on.
-  if (!m_dm.db.isOpen())
-    return;
-  m_status->setText(QStringLiteral("İndeks istatistikleri güncelleniyor..."));
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  try {
-    kres::refreshIndexStatistics(m_dm.db);
-    m_status->clear();
-  } catch (const fb::Error &e) {
-    m_status->setText(QStringLiteral("İndeks istatistikleri güncellenemedi: ") + e.message());
-  }
 }

@@ -45,8 +45,6 @@ public:
   bool Yedekle();
 
 private:
-  void refreshStatistics();
-
   TdModulKres &m_dm;
   QString m_location;
   QString m_password;

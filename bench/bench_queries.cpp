@@ -8,6 +8,7 @@
 // YUVA_BENCH_LARGE=0 to run on the small one only.
 // Targets: a query whose result does not grow with the database grows at most
 // 1.5x from small to large; no query takes over 150 ms on the large one.
+#include "bench/benchdata.h"
 #include "data/dbcreate.h"
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
@@ -45,22 +46,13 @@ std::vector<std::unique_ptr<Db>> databases;
 std::map<std::string, std::map<std::string, double>> results; // query -> db -> ms
 std::map<std::string, std::map<std::string, qint64>> rowCounts;
 
-QString dataDir() {
-  const QString env = qEnvironmentVariable("YUVA_BENCH_DIR");
-  const QString dir =
-      env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
-                    : env;
-  QDir().mkpath(dir);
-  return QDir(dir).absolutePath();
-}
-
 // A password nobody needs to know: the benchmark never logs in.
 QString throwawayPassword() {
   return QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
 std::unique_ptr<Db> open(const QString &name, int students, int branches, int years) {
-  const QString file = dataDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+  const QString file = bench::dataDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
   if (!QFileInfo::exists(file)) {
     std::fprintf(stderr, "%s veritabanı hazırlanıyor: %s\n", qPrintable(name), qPrintable(file));
     kres::CreateOptions o;
@@ -83,6 +75,7 @@ std::unique_ptr<Db> open(const QString &name, int students, int branches, int ye
   db->name = name;
   db->connection = std::make_unique<fb::Connection>();
   db->connection->open(file);
+  bench::bringUpToDate(*db->connection);
   db->transaction = std::make_unique<fb::Transaction>(*db->connection);
   fb::Transaction &t = *db->transaction;
   db->donem = fb::Query::scalar(t,

@@ -109,18 +109,30 @@ Sql studentList(const StudentListFilter &f) {
   const QString order =
       f.turkishOrder ? QStringLiteral("O.ADI, O.SOYADI, O.ID")
                      : QStringLiteral("O.ADI COLLATE WIN1254, O.SOYADI COLLATE WIN1254, O.ID");
+  // A name search starts from the students whose folded name begins with the
+  // typed text (read through the index on UPPER(ADI) or UPPER(SOYADI)) and
+  // keeps those enrolled in the term; the plain list reads the term's
+  // enrolments.
+  const bool byName = !f.adi.isEmpty() || !f.soyadi.isEmpty();
+  const QString from = byName ? QStringLiteral("OGRENCI O")
+                              : QStringLiteral("(SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
+                                               " JOIN DONEM D ON D.ID = DO.DONEM"
+                                               " WHERE DO.DONEM = :donem AND D.SUBENO = :sube) T"
+                                               " JOIN OGRENCI O ON O.ID = T.OGRENCIID");
+  if (byName)
+    where << QStringLiteral("EXISTS (SELECT 1 FROM DONEMOGRENCI DO JOIN DONEM D ON D.ID = DO.DONEM"
+                            " WHERE DO.OGRENCIID = O.ID AND DO.DONEM = :donem"
+                            " AND D.SUBENO = :sube)");
   q.text =
       QStringLiteral("SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
                      " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
-                     " FROM (SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
-                     "       JOIN DONEM D ON D.ID = DO.DONEM"
-                     "       WHERE DO.DONEM = :donem AND D.SUBENO = :sube) T"
-                     " JOIN OGRENCI O ON O.ID = T.OGRENCIID"
-                     " LEFT JOIN EGITIMLER E ON %1"
+                     " FROM %1"
+                     " LEFT JOIN EGITIMLER E ON %2"
                      " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
-                     " WHERE %2"
-                     " ORDER BY %3")
-          .arg(latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
+                     " WHERE %3"
+                     " ORDER BY %4")
+          .arg(from,
+               latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
                where.join(QStringLiteral(" AND ")), order);
   return q;
 }

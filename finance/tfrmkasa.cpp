@@ -2,6 +2,7 @@
 
 #include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
+#include "data/fb/query.h"
 #include "data/helpers.h"
 #include "finance/finansmetinleri.h"
 #include "finance/finansortak.h"
@@ -41,6 +42,9 @@ TfrmKasa::TfrmKasa(fb::Connection &db, QWidget *parent) : QDialog(parent), m_db(
   }
   m_kasa = new fb::Dataset(*tr, this);
   m_kasa->setTableName(QStringLiteral("KASA"));
+  // A branch's whole history runs to hundreds of thousands of rows: the
+  // first screenful is shown at once and the rest follows.
+  m_kasa->setFetchInSteps(200);
 
   auto *v = new QVBoxLayout(this);
   m_filtre = new QGroupBox(QStringLiteral("Sorgulama"), this);
@@ -180,26 +184,24 @@ void TfrmKasa::listele(const QDate &t1, const QDate &t2, bool filtreli) {
   m_sonT2 = t2;
   m_sonFiltreli = filtreli;
   ui::guard(this, [&] {
-    QString sql = QStringLiteral("select K.*, V.GELIRADI as ISLEMADI from KASA K"
-                                 " left join VW_GELIR_GIDERLER V on V.ID = K.ISLEM"
-                                 " where K.SUBENO = :sube");
+    QString where = QStringLiteral(" where K.SUBENO = :sube");
     QVariantMap p{{QStringLiteral("sube"), kres::session().branch}};
     if (t1.isValid()) {
-      sql += QStringLiteral(" and K.ISLEMTARIHI >= :t1");
+      where += QStringLiteral(" and K.ISLEMTARIHI >= :t1");
       p.insert(QStringLiteral("t1"), t1);
     }
     if (t2.isValid()) {
-      sql += QStringLiteral(" and K.ISLEMTARIHI <= :t2");
+      where += QStringLiteral(" and K.ISLEMTARIHI <= :t2");
       p.insert(QStringLiteral("t2"), t2);
     }
     QString sira = QStringLiteral("K.ISLEMTARIHI, K.ID");
     if (filtreli) {
       if (m_aktifDonem->isChecked()) {
-        sql += QStringLiteral(" and K.DONEMID = :donem");
+        where += QStringLiteral(" and K.DONEMID = :donem");
         p.insert(QStringLiteral("donem"), kres::session().term);
       }
       if (!m_tumu->isChecked()) {
-        sql += QStringLiteral(" and K.ISLEMTURU = :tur");
+        where += QStringLiteral(" and K.ISLEMTURU = :tur");
         p.insert(QStringLiteral("tur"), m_gelirler->isChecked() ? finans::gelir : finans::gider);
       }
       const QString s = m_sirala->currentText();
@@ -208,10 +210,21 @@ void TfrmKasa::listele(const QDate &t1, const QDate &t2, bool filtreli) {
       else if (s == QLatin1String("Gelir-Gidere Göre"))
         sira = QStringLiteral("K.ISLEMTURU, K.ISLEMTARIHI, K.ID");
     }
-    m_kasa->setSelectSql(sql + QStringLiteral(" order by ") + sira);
+    m_kasa->setSelectSql(QStringLiteral("select K.*, V.GELIRADI as ISLEMADI from KASA K"
+                                        " left join VW_GELIR_GIDERLER V on V.ID = K.ISLEM") +
+                         where + QStringLiteral(" order by ") + sira);
     for (auto it = p.constBegin(); it != p.constEnd(); ++it)
       m_kasa->setParam(it.key(), it.value());
     m_kasa->open();
+    // The footer's count and sum cover every row of the list, also those
+    // still being fetched.
+    fb::Query toplam(m_kasa->transaction(),
+                     QStringLiteral("select count(*), sum(K.ISLEMTUTARI) from KASA K") + where);
+    toplam.bindAll(p);
+    toplam.exec();
+    if (toplam.next())
+      m_liste->setFooterTotals({{QStringLiteral("ISLEMTURU"), toplam.value(0)},
+                                {QStringLiteral("ISLEMTUTARI"), toplam.value(1)}});
     // With the grid sorted by a column, the current row is the first one shown.
     const QList<int> gosterilen = m_liste->listedRows();
     if (!gosterilen.isEmpty())
@@ -322,5 +335,6 @@ void TfrmKasa::MakbuzYazdir() {
 }
 
 void TfrmKasa::ExceleAktar() {
+  ui::guard(this, [this] { m_kasa->fetchAll(); });
   ui::exportGrid(*m_liste, QStringLiteral("xls"), this);
 }

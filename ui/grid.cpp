@@ -846,11 +846,23 @@ Money Grid::moneySum(const QString &field) const {
   return sum;
 }
 
+void Grid::setFooterTotals(const QHash<QString, QVariant> &totals) {
+  m_footerTotals = totals;
+  m_footer->update();
+}
+
 QString Grid::footerText(const QString &field) const {
   const int c = columnIndex(field);
   if (c < 0)
     return {};
   const GridColumn &col = m_columns[c];
+  const auto total = m_footerTotals.constFind(field);
+  if (total != m_footerTotals.cend() && !m_sortFilter->isFiltered() &&
+      col.options.summary != Summary::None) {
+    if (col.options.summary == Summary::Sum && col.format == ColumnFormat::Money)
+      return col.options.summaryCaption + Money::fromVariant(*total).value_or(Money()).toDisplay();
+    return col.options.summaryCaption + total->toString();
+  }
   switch (col.options.summary) {
   case Summary::None:
     return {};

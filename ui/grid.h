@@ -4,6 +4,7 @@
 #include "data/money.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -156,6 +157,11 @@ public:
 
   // Footer
   QString footerText(const QString &field) const;
+  // Footer figures known beforehand, by field (a count or a sum, e.g. from one
+  // aggregate query over every row of a list still being fetched): shown in
+  // place of the figures of the listed rows while no filter row text narrows
+  // the list. Empty (the default): always the listed rows.
+  void setFooterTotals(const QHash<QString, QVariant> &totals);
   Money moneySum(const QString &field) const;
 
   // Layout storage: column visibility, widths and order, and the window's
@@ -199,6 +205,7 @@ private:
   QList<QMetaObject::Connection> m_datasetConnections;
   QString m_groupField;
   QString m_storageName;
+  QHash<QString, QVariant> m_footerTotals;
   bool m_readOnly = true;
   bool m_allowAppend = false;
   bool m_groupingAllowed = false;

@@ -82,6 +82,7 @@ public:
   void setGridModel(GridModel *model);
   void setFilterText(int col, const QString &text);
   QString filterText(int col) const { return m_shownFilters.value(col); }
+  bool isFiltered() const { return !m_filters.isEmpty(); }
   void clearFilterTexts();
 
 protected:

@@ -8,9 +8,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
+#include <QTimer>
 #include <cstring>
 
 using namespace Firebird;
@@ -18,6 +20,10 @@ using namespace Firebird;
 namespace fb {
 
 namespace {
+
+// One step of a stepwise fetch, in ms: short enough to keep the window
+// responsive.
+constexpr int kFetchSliceMs = 25;
 
 // How a column is kept in a stored row.
 enum class Kind : unsigned char { Fixed, Text, Blob };
@@ -123,6 +129,9 @@ struct Dataset::Private {
   QVariantMap params;
   std::unique_ptr<Query> select;
   bool open = false;
+  int stepRows = 0;       // setFetchInSteps()
+  bool fetching = false;  // the select's cursor has rows left
+  QTimer *step = nullptr; // fetches the next slice from the event loop
 
   QList<Field> fields;
   QStringList fieldNames;
@@ -421,13 +430,17 @@ void Dataset::open() {
     if (!d->select) {
       d->select = std::make_unique<Query>(*d->tr, d->selectSql);
     }
+    d->fetching = false;
     d->select->bindAll(d->params);
     d->select->exec();
     d->clearRows();
     d->describe();
-    while (d->select->next())
+    bool more = true;
+    while ((d->stepRows <= 0 || int(d->rows.size()) < d->stepRows) && (more = d->select->next()))
       d->rows.push_back(d->pack(*d->select));
+    d->fetching = more && d->stepRows > 0;
   } catch (...) {
+    d->fetching = false;
     d->clearRows();
     d->open = false;
     setCurrentRowSilently(-1);
@@ -441,9 +454,59 @@ void Dataset::open() {
   endResetModel();
   setState(State::Browse);
   Q_EMIT currentRowChanged(currentRow());
+  if (d->fetching) {
+    if (!d->step) {
+      d->step = new QTimer(this);
+      d->step->setSingleShot(true);
+      connect(d->step, &QTimer::timeout, this, [this] { fetchMore(kFetchSliceMs); });
+    }
+    d->step->start(0);
+  }
+}
+
+void Dataset::setFetchInSteps(int firstRows) {
+  d->stepRows = std::max(0, firstRows);
+}
+
+bool Dataset::isFetching() const {
+  return d->fetching;
+}
+
+void Dataset::fetchAll() {
+  fetchMore(-1);
+}
+
+void Dataset::fetchMore(int slice) {
+  if (!d->fetching)
+    return;
+  std::vector<quintptr> fetched;
+  QElapsedTimer clock;
+  clock.start();
+  bool more = true;
+  try {
+    while ((slice < 0 || clock.elapsed() < slice) && (more = d->select->next()))
+      fetched.push_back(d->pack(*d->select));
+  } catch (const Error &e) {
+    // The transaction ended under the cursor: the list keeps what it has.
+    qWarning("%s", qPrintable(e.message()));
+    more = false;
+  }
+  if (!more) {
+    d->fetching = false;
+    d->select->close();
+  }
+  if (!fetched.empty()) {
+    const int at = int(d->rows.size());
+    beginInsertRows({}, at, at + int(fetched.size()) - 1);
+    d->rows.insert(d->rows.end(), fetched.begin(), fetched.end());
+    endInsertRows();
+  }
+  if (d->fetching)
+    d->step->start(0);
 }
 
 void Dataset::close() {
+  d->fetching = false;
   beginResetModel();
   d->clearRows();
   d->open = false;
@@ -478,6 +541,7 @@ qint64 Dataset::currentId() const {
 bool Dataset::locateId(qint64 id) {
   if (d->idColumn < 0)
     return false;
+  fetchAll();
   for (int r = 0; r < int(d->rows.size()); ++r)
     if (d->valueAt(r, d->idColumn).toLongLong() == id)
       return moveTo(r);
@@ -527,6 +591,7 @@ void Dataset::setValue(const QString &field, const QVariant &v) {
 void Dataset::append() {
   if (!d->open)
     throw Error(QStringLiteral("Veri kümesi açık değil"));
+  fetchAll();
   if (isModified())
     post();
   QVariantList values(d->fields.size());
@@ -669,6 +734,7 @@ void Dataset::remove() {
   const int row = currentRow();
   if (!d->open || row < 0)
     return;
+  fetchAll();
   if (state() == State::Insert) {
     cancel();
     return;

@@ -42,6 +42,14 @@ public:
   void open();
   void close();
   bool isOpen() const;
+  // Long lists: with a number of rows set, open() returns once it has that
+  // many and the rest follow from the event loop in short steps, announced
+  // as inserted rows, so that the first rows are shown at once. locateId(),
+  // append() and remove() first fetch what is left; fetchAll() does so on
+  // demand. 0 (the default): open() fetches every row.
+  void setFetchInSteps(int firstRows);
+  bool isFetching() const;
+  void fetchAll();
   // Posts a pending edit, runs the select again and keeps the current row by ID.
   void refresh();
   Transaction &transaction();
@@ -67,6 +75,9 @@ public:
   qint64 storageBytes() const;
 
 private:
+  // Fetches on until `slice` ms have passed (every row left when negative).
+  void fetchMore(int slice);
+
   struct Private;
   std::unique_ptr<Private> d;
 };

@@ -92,8 +92,9 @@ private slots:
              qPrintable(files[0]));
     QCOMPARE(QDir(folder).filePath(files[0]), y.lastBackupFile());
 
-    // The index figures were brought up to date on the way out.
-    QVERIFY(statistics() > 0);
+    // The index figures are not refreshed on the way out (that is done after
+    // the first full-rights login of a day, in the background).
+    QCOMPARE(statistics(), 0.0);
 
     const QString restoredFile = f.programDir.filePath("geri.fdb");
     const QString restored = f.db.onServer()

@@ -121,6 +121,26 @@ private slots:
     QVERIFY(!f.w->loginPanel()->isVisible());
   }
 
+  // The index statistics are refreshed in the background on the first
+  // full-rights login of the day, not by other users.
+  void firstFullRightsLoginOfTheDayRefreshesStatistics() {
+    const auto statistics = [](Fixture &f) {
+      return f.db
+          .scalar("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = 'IX_DONEM_SUBENO'")
+          .toDouble();
+    };
+    {
+      Fixture f;
+      QVERIFY(f.login());
+      f.w.reset(); // waits for a refresh that might have been started
+      QCOMPARE(statistics(f), 0.0);
+    }
+    Fixture f({{"TAMYETKI", 1}});
+    QCOMPARE(statistics(f), 0.0); // as made on the empty table
+    QVERIFY(f.login());
+    QTRY_VERIFY(statistics(f) > 0);
+  }
+
   void noRightsSeesOnlyTheOpenCommands() {
     Fixture f;
     f.w->show();

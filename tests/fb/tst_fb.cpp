@@ -96,6 +96,7 @@ private Q_SLOTS:
   void datasetCancelRemoveLocate();
   void datasetRefreshKeepsCurrentRow();
   void datasetPostErrorKeepsRowAndState();
+  void datasetFetchesInSteps();
 
   void transactionsOnOneAttachment();
   void noWaitConflictBetweenAttachments();
@@ -366,6 +367,51 @@ void TestFb::datasetGeneratorAndNewRowHook() {
                      {{QStringLiteral("id"), idInHook}})
                .toString(),
            QStringLiteral("mehmet"));
+}
+
+// A long list in steps: open() returns with the first rows, the rest arrive
+// from the event loop as inserted rows in the select's order; locateId()
+// reaches a row not fetched yet; close() and a new open() start over.
+void TestFb::datasetFetchesInSteps() {
+  TestDatabase db(QString::fromUtf8(kSchema));
+  db.execute(QStringLiteral("execute block as declare i integer = 1; begin"
+                            " while (i <= 3000) do begin"
+                            " insert into KAYIT (ID, ADET) values (:i, :i); i = i + 1; end end"));
+  fb::Dataset ds(db.transaction());
+  ds.setSelectSql(QStringLiteral("select ID, ADET from KAYIT order by ID"));
+  ds.setFetchInSteps(50);
+  int inserted = 0;
+  connect(&ds, &QAbstractItemModel::rowsInserted, this,
+          [&](const QModelIndex &, int first, int last) {
+            QCOMPARE(first, ds.rowCount() - (last - first + 1));
+            inserted += last - first + 1;
+          });
+  ds.open();
+  QCOMPARE(ds.rowCount(), 50);
+  QVERIFY(ds.isFetching());
+  QCOMPARE(ds.currentRow(), 0);
+  QTRY_VERIFY(!ds.isFetching());
+  QCOMPARE(ds.rowCount(), 3000);
+  QCOMPARE(inserted, 2950);
+  for (int r = 0; r < 3000; r += 299)
+    QCOMPARE(ds.value(r, QStringLiteral("ADET")).toInt(), r + 1);
+
+  ds.open();
+  QCOMPARE(ds.rowCount(), 50);
+  QVERIFY(ds.locateId(2999));
+  QVERIFY(!ds.isFetching());
+  QCOMPARE(ds.rowCount(), 3000);
+  QCOMPARE(ds.currentRow(), 2998);
+
+  ds.open();
+  ds.close();
+  QVERIFY(!ds.isFetching());
+  QCoreApplication::processEvents();
+  QCOMPARE(ds.rowCount(), 0);
+  ds.setFetchInSteps(0);
+  ds.open();
+  QCOMPARE(ds.rowCount(), 3000);
+  QVERIFY(!ds.isFetching());
 }
 
 void TestFb::datasetCancelRemoveLocate() {

@@ -1,4 +1,5 @@
 // The shared queries of the screens, run on small fixtures.
+#include "data/demodata.h"
 #include "data/fb/query.h"
 #include "data/money.h"
 #include "data/queries.h"
@@ -63,6 +64,7 @@ class TestQueries : public QObject {
 private slots:
   void turkishPrefixSearch_data();
   void turkishPrefixSearch();
+  void indexedSearchFindsWhatTheTermScanFinds();
   void studentListOfTheActiveTerm();
   void dueNotesReminder();
   void birthdayReminder_data();
@@ -112,6 +114,97 @@ void TestQueries::turkishPrefixSearch() {
   got.sort();
   found.sort();
   QCOMPARE(got, found);
+}
+
+// The name search reads the students whose name begins with the text through
+// the name indexes; on the demo set it finds the very rows, in the same order,
+// that a scan of the term's enrolments with the same Turkish-case condition
+// finds, for every one- and two-letter beginning of the names there typed in
+// lower and in upper case.
+void TestQueries::indexedSearchFindsWhatTheTermScanFinds() {
+  TestDatabase db;
+  kres::DemoOptions o;
+  o.students = 150;
+  o.userPassword = QStringLiteral("örnek-şifre");
+  o.today = QDate(2025, 3, 14);
+  kres::fillDemoData(db.connection(), o);
+  const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+  const auto scan = [&](int donem, const QString &adi, const QString &soyadi) {
+    QVariantMap p{{QStringLiteral("donem"), donem}, {QStringLiteral("sube"), QStringLiteral("1")}};
+    QStringList where{QStringLiteral("O.KAYITTURU = 1"),
+                      QStringLiteral("COALESCE(E.DURUMU, '') <> 'İptal'")};
+    if (!adi.isEmpty())
+      where << turkishPrefix(QStringLiteral("O.ADI"), QStringLiteral("adi"), adi, p);
+    if (!soyadi.isEmpty())
+      where << turkishPrefix(QStringLiteral("O.SOYADI"), QStringLiteral("soyadi"), soyadi, p);
+    QList<int> ids;
+    for (const QVariantMap &r : db.rows(
+             QStringLiteral("SELECT O.ID FROM (SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
+                            " JOIN DONEM D ON D.ID = DO.DONEM WHERE DO.DONEM = :donem"
+                            " AND D.SUBENO = :sube) T JOIN OGRENCI O ON O.ID = T.OGRENCIID"
+                            " LEFT JOIN EGITIMLER E ON E.ID = (SELECT MAX(E2.ID) FROM EGITIMLER"
+                            " E2 WHERE E2.OGRENCIID = O.ID AND E2.DONEMI = :donem)"
+                            " WHERE %1 ORDER BY O.ADI, O.SOYADI, O.ID")
+                 .arg(where.join(QStringLiteral(" AND "))),
+             p))
+      ids << r.value(QStringLiteral("ID")).toInt();
+    return ids;
+  };
+  const auto search = [&](int donem, const QString &adi, const QString &soyadi) {
+    StudentListFilter f;
+    f.sube = QStringLiteral("1");
+    f.donem = donem;
+    f.adi = adi;
+    f.soyadi = soyadi;
+    QList<int> ids;
+    for (const QVariantMap &r : run(db, studentList(f)))
+      ids << r.value(QStringLiteral("ID")).toInt();
+    return ids;
+  };
+
+  QSet<QString> beginnings{QStringLiteral("ıŞık"), QStringLiteral("i"), QStringLiteral("ı"),
+                           QStringLiteral("I"),    QStringLiteral("İ"), QStringLiteral("ış")};
+  for (const QVariantMap &r :
+       db.rows(QStringLiteral("SELECT DISTINCT ADI, SOYADI FROM OGRENCI WHERE KAYITTURU = 1")))
+    for (const char *field : {"ADI", "SOYADI"}) {
+      const QString name = r.value(QString::fromLatin1(field)).toString();
+      for (int n : {1, 2})
+        beginnings << tr.toLower(name.left(n)) << tr.toUpper(name.left(n));
+    }
+  const QList<QVariantMap> terms = db.rows(
+      QStringLiteral("SELECT ID FROM DONEM WHERE SUBENO = '1' ORDER BY VARSAYILAN DESC, ID"));
+  QVERIFY(terms.size() >= 2);
+  int found = 0;
+  for (const QVariantMap &term : terms) {
+    const int donem = term.value(QStringLiteral("ID")).toInt();
+    for (const QString &b : std::as_const(beginnings)) {
+      const QList<int> byFirstName = scan(donem, b, {});
+      QCOMPARE(search(donem, b, {}), byFirstName);
+      QCOMPARE(search(donem, {}, b), scan(donem, {}, b));
+      found += int(byFirstName.size());
+    }
+    QCOMPARE(search(donem, QStringLiteral("e"), QStringLiteral("k")),
+             scan(donem, QStringLiteral("e"), QStringLiteral("k")));
+  }
+  QVERIFY(found > 0);
+
+  // The Turkish letters: "i" finds İsmail and not Ilgaz or Işık; "ı" the other way round.
+  const auto firstNames = [&](const QString &typed) {
+    QSet<QString> out;
+    for (const QVariantMap &term : terms)
+      for (int id : search(term.value(QStringLiteral("ID")).toInt(), typed, {}))
+        out << db.scalar(QStringLiteral("SELECT ADI FROM OGRENCI WHERE ID = :id"),
+                         {{QStringLiteral("id"), id}})
+                   .toString();
+    return out;
+  };
+  const QSet<QString> withI = firstNames(QStringLiteral("i"));
+  const QSet<QString> withDotless = firstNames(QStringLiteral("ı"));
+  QVERIFY(!withI.isEmpty() && !withDotless.isEmpty());
+  for (const QString &n : withI)
+    QVERIFY2(n.startsWith(QStringLiteral("İ")), qPrintable(n));
+  for (const QString &n : withDotless)
+    QVERIFY2(n.startsWith(QLatin1Char('I')), qPrintable(n));
 }
 
 void TestQueries::studentListOfTheActiveTerm() {

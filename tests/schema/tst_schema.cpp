@@ -3,6 +3,7 @@
 // fingerprint timestamp, the income/expense view and the built-in rows.
 #include "data/fb/error.h"
 #include "data/fb/query.h"
+#include "data/fb/scriptrunner.h"
 #include "data/money.h"
 #include "tests/support/testdatabase.h"
 
@@ -42,6 +43,7 @@ private slots:
   void fingerprintTimestamp();
   void incomeAndExpenseKindsNeverShareAnId();
   void builtInRows();
+  void updateScriptAddsMissingIndexes();
 };
 
 void TestSchema::everyTableFillsItsKey() {
@@ -271,4 +273,33 @@ void TestSchema::builtInRows() {
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
+// A database made before the speed indexes gets them from the update script
+// (run as guncelle.tnm); running it again on an up-to-date one changes nothing.
+void TestSchema::updateScriptAddsMissingIndexes() {
+  TestDatabase db;
+  const QStringList added{QStringLiteral("IX_KASA_SUBENO_SIRA"),
+                          QStringLiteral("IX_SENETLER_ACIK")};
+  const auto present = [&db] {
+    QStringList names;
+    for (const QVariantMap &r : db.rows(QStringLiteral(
+             "SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES"
+             " WHERE RDB$INDEX_NAME IN ('IX_KASA_SUBENO_SIRA', 'IX_SENETLER_ACIK') ORDER BY 1")))
+      names << r.value(QStringLiteral("N")).toString();
+    return names;
+  };
+  QCOMPARE(present(), added);
+  for (const QString &index : added)
+    db.execute(QStringLiteral("DROP INDEX ") + index);
+  QVERIFY(present().isEmpty());
+
+  QFile f(QDir(qEnvironmentVariable("YUVA_SOURCE_DIR"))
+              .filePath(QStringLiteral("data/guncelle/01_hiz_indeksleri.sql")));
+  QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+  const QString script = QString::fromUtf8(f.readAll());
+  for (int run = 0; run < 2; ++run) {
+    fb::ScriptRunner(db.transaction()).run(script, QStringLiteral("guncelle.tnm"));
+    QCOMPARE(present(), added);
+  }
+}
+
 #include "tst_schema.moc"

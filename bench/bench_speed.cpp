@@ -1,0 +1,428 @@
+// Screens of the large demo set side by side with what they stand on, each
+// pair measured in turn several times; the ratio printed is the median of the
+// pairs' ratios:
+//   startup  - yuva from its start to the login window shown
+//                vs a minimal Qt Widgets program showing a window
+//                (bench_minimal_window)                          target <= 1.5
+//   transfer - ">>" on the term transfer screen with "Eğitimleride Aktar"
+//              for the students of the active term
+//                vs the same transfer as set-based SQL in this process
+//                                                                target <= 3
+//   backup   - the exit backup screen ("Yedekle")
+//                vs gbak -b of the same database                 target <= 1.05
+//   cashbook - "Tümü" on the cash book of the busiest branch: the time until
+//              the first rows are shown and the heap the list holds once every
+//              row is fetched                 targets <= 0.5 s and <= 40 MB
+//              (beside the cash book query alone, every row read)
+//
+// The database is a copy of the large demo set (bench_queries makes it under
+// <build>/bench-data or $YUVA_BENCH_DIR; its schema is brought up to date with
+// data/guncelle/ first), made once as speed.fdb in the same folder; the
+// transfer adds rows to new terms and removes them again. The start-up pair
+// is meaningful under a display (run under xvfb-run); the others run
+// offscreen. Select pairs with --benchmark_filter=startup|transfer|backup|cashbook.
+#include "app/donem.h"
+#include "app/session.h"
+#include "app/yedekleme.h"
+#include "bench/benchdata.h"
+#include "data/dmodulkres.h"
+#include "data/fb/backupservice.h"
+#include "data/fb/connection.h"
+#include "data/fb/dataset.h"
+#include "data/fb/error.h"
+#include "data/fb/query.h"
+#include "data/fb/transaction.h"
+#include "finance/tfrmkasa.h"
+#include "ui/grid.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Pair {
+  std::vector<double> screen, reference; // seconds (or bytes), one per round
+  const char *unit = "ms";
+  double scale = 1000;
+  double median() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(screen.size(), reference.size()); ++i)
+      r.push_back(screen[i] / reference[i]);
+    if (r.empty())
+      return 0;
+    std::sort(r.begin(), r.end());
+    return r[r.size() / 2];
+  }
+};
+std::map<std::string, Pair> pairs;
+std::vector<std::string> notes;
+QString databaseFile;
+
+double seconds(const QElapsedTimer &t) {
+  return double(t.nsecsElapsed()) / 1e9;
+}
+
+qint64 heapInUse() {
+  malloc_trim(0);
+  return qint64(mallinfo2().uordblks);
+}
+
+void benchSession(const QString &branch, int term) {
+  kres::session() = kres::Session{};
+  kres::session().branch = branch;
+  kres::session().term = term;
+  kres::session().userName = QStringLiteral("BENCH");
+  kres::session().classRestriction = -1;
+  kres::session().databaseLocation = databaseFile;
+  kres::session().user = {{QStringLiteral("TAMYETKI"), 1},
+                          {QStringLiteral("KASARAPORGOREBILIR"), 1},
+                          {QStringLiteral("KASASILEBILIR"), 1}};
+}
+
+int activeTerm(fb::Transaction &t, const QString &branch) {
+  return fb::Query::scalar(t,
+                           QStringLiteral("select first 1 ID from DONEM where SUBENO = :s"
+                                          " order by VARSAYILAN desc, ID desc"),
+                           {{QStringLiteral("s"), branch}})
+      .toInt();
+}
+
+// ---------------------------------------------------------------- start-up
+
+double startOnce(const QString &program) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("YUVA_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QFileInfo(program).absolutePath());
+  p.setStandardOutputFile(QProcess::nullDevice());
+  p.setStandardErrorFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start(program, {});
+  p.waitForFinished(-1);
+  return seconds(t);
+}
+
+void BM_Startup(benchmark::State &state) {
+  const QString bin = QCoreApplication::applicationDirPath();
+  const QString yuva = QDir(bin).filePath(QStringLiteral("../bin/yuva"));
+  const QString minimal = QDir(bin).filePath(QStringLiteral("bench_minimal_window"));
+  if (!QFileInfo::exists(yuva) || !QFileInfo::exists(minimal)) {
+    state.SkipWithError("yuva or bench_minimal_window not built");
+    return;
+  }
+  Pair &p = pairs["startup to the login window"];
+  startOnce(yuva); // warm the file cache
+  startOnce(minimal);
+  for (auto _ : state) {
+    p.screen.push_back(startOnce(yuva));
+    p.reference.push_back(startOnce(minimal));
+    state.SetIterationTime(p.screen.back());
+  }
+}
+
+// ---------------------------------------------------------------- transfer
+
+int newTerm(fb::Connection &c, const QString &branch, const QString &name) {
+  fb::Transaction t(c);
+  fb::Query q(t, QStringLiteral("insert into DONEM (DONEMADI, SUBENO) values (:n, :s)"
+                                " returning ID"));
+  q.bind(QStringLiteral("n"), name).bind(QStringLiteral("s"), branch);
+  q.exec();
+  const int id = q.next() ? q.value(0).toInt() : 0;
+  q.close();
+  t.commit();
+  return id;
+}
+
+void dropTerm(fb::Connection &c, int term) {
+  fb::Transaction t(c);
+  const QVariantMap p{{QStringLiteral("d"), term}};
+  fb::Query::execute(t, QStringLiteral("delete from EGITIMLER where DONEMI = :d"), p);
+  fb::Query::execute(t, QStringLiteral("delete from DONEMOGRENCI where DONEM = :d"), p);
+  fb::Query::execute(t, QStringLiteral("delete from DONEM where ID = :d"), p);
+  t.commit();
+}
+
+// The transfer as two statements: every registered student of the source
+// term into the target term, with the first education row of the source term.
+void setBasedTransfer(fb::Connection &c, int source, int target) {
+  fb::Transaction t(c);
+  const QVariantMap p{{QStringLiteral("kaynak"), source}, {QStringLiteral("hedef"), target}};
+  const QString students = QStringLiteral(
+      "O.KAYITTURU = 1 and exists (select 1 from DONEMOGRENCI D where D.OGRENCIID = O.ID"
+      " and D.DONEM = :kaynak)");
+  fb::Query::execute(t,
+                     QStringLiteral("insert into DONEMOGRENCI (DONEM, OGRENCIID)"
+                                    " select :hedef, O.ID from OGRENCI O where ") +
+                         students,
+                     p);
+  fb::Query::execute(
+      t,
+      QStringLiteral("insert into EGITIMLER (DONEMI, OGRENCIID, TARIH, SINIFI, OGRENIMSEKLI,"
+                     " DURUMU, SUBENO, AYRILISTARIHI)"
+                     " select :hedef, E.OGRENCIID, E.TARIH, E.SINIFI, E.OGRENIMSEKLI, E.DURUMU,"
+                     " E.SUBENO, E.AYRILISTARIHI from OGRENCI O join EGITIMLER E on E.ID ="
+                     " (select min(E2.ID + 0) from EGITIMLER E2 where E2.OGRENCIID = O.ID"
+                     " and E2.DONEMI = :kaynak) where ") +
+          students,
+      p);
+  t.commit();
+}
+
+void BM_Transfer(benchmark::State &state) {
+  TdModulKres dm;
+  if (!dm.Baglan(databaseFile, {}, {})) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  const QString branch = QStringLiteral("1");
+  int source = 0;
+  {
+    fb::Transaction t(dm.db);
+    source = activeTerm(t, branch);
+  }
+  benchSession(branch, source);
+  Pair &p = pairs["term transfer >>"];
+  qint64 students = 0;
+  for (auto _ : state) {
+    const int a = newTerm(dm.db, branch, QStringLiteral("Ölçüm A"));
+    const int b = newTerm(dm.db, branch, QStringLiteral("Ölçüm B"));
+    {
+      TfrmDonemAktar screen(dm);
+      screen.TumOgrenciler();
+      students = screen.source()->rowCount();
+      screen.targetTerm()->setCurrentIndex(screen.targetTerm()->findData(a));
+      screen.egitimlerideAktar()->setChecked(true);
+      QElapsedTimer t;
+      t.start();
+      screen.TumunuAktar();
+      p.screen.push_back(seconds(t));
+      if (screen.target()->rowCount() != students)
+        state.SkipWithError("the screen did not transfer every student");
+    }
+    QElapsedTimer t;
+    t.start();
+    setBasedTransfer(dm.db, source, b);
+    p.reference.push_back(seconds(t));
+    state.SetIterationTime(p.screen.back());
+    dm.tr.commit();
+    dropTerm(dm.db, a);
+    dropTerm(dm.db, b);
+    dm.tr.start();
+  }
+  notes.push_back("term transfer: " + std::to_string(students) + " students");
+}
+
+// ---------------------------------------------------------------- backup
+
+double gbak(const QString &file) {
+  QProcess p;
+  p.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start(QStandardPaths::findExecutable(QStringLiteral("gbak")),
+          {QStringLiteral("-b"), databaseFile, file});
+  p.waitForFinished(-1);
+  if (p.exitCode() != 0)
+    std::fprintf(stderr, "gbak: %s\n", p.readAllStandardError().constData());
+  return seconds(t);
+}
+
+void BM_Backup(benchmark::State &state) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty()) {
+    state.SkipWithError("gbak not found");
+    return;
+  }
+  QTemporaryDir programDir(bench::dataDir() + QStringLiteral("/yedek-XXXXXX"));
+  ui::msg::script();
+  Pair &p = pairs["exit backup"];
+  Pair &service = pairs["backup service alone"];
+  for (auto _ : state) {
+    double screenSeconds = 0;
+    {
+      TdModulKres dm;
+      if (!dm.Baglan(databaseFile, {}, {})) {
+        state.SkipWithError("no connection");
+        break;
+      }
+      benchSession(QStringLiteral("1"), 0);
+      TfrmYedekleme screen(dm, databaseFile, {}, programDir.path());
+      QElapsedTimer t;
+      t.start();
+      if (!screen.Yedekle())
+        state.SkipWithError("the backup screen failed");
+      screenSeconds = seconds(t);
+      QFile::remove(screen.lastBackupFile());
+    }
+    const QString file = programDir.filePath(QStringLiteral("gbak.fbk"));
+    const double reference = gbak(file);
+    QFile::remove(file);
+    QElapsedTimer t;
+    t.start();
+    fb::BackupService(databaseFile, {}, {}).backup(file, [](const QString &) {});
+    service.screen.push_back(seconds(t));
+    service.reference.push_back(reference);
+    QFile::remove(file);
+    p.screen.push_back(screenSeconds);
+    p.reference.push_back(reference);
+    state.SetIterationTime(screenSeconds);
+  }
+  ui::msg::endScript();
+}
+
+// ---------------------------------------------------------------- cash book
+
+void BM_CashBook(benchmark::State &state) {
+  fb::Connection c;
+  c.open(databaseFile);
+  QString branch;
+  qint64 rows = 0;
+  {
+    fb::Transaction t(c);
+    fb::Query q(t, QStringLiteral("select first 1 SUBENO, count(*) from KASA group by SUBENO"
+                                  " order by 2 desc"));
+    q.exec();
+    if (q.next()) {
+      branch = q.value(0).toString();
+      rows = q.value(1).toLongLong();
+    }
+    benchSession(branch, activeTerm(t, branch));
+  }
+  Pair &first = pairs["cash book Tümü: first rows shown"];
+  Pair &all = pairs["cash book Tümü: every row fetched"];
+  Pair &memory = pairs["cash book Tümü: heap held"];
+  memory.unit = "MB";
+  memory.scale = 1.0 / (1024 * 1024);
+  for (auto _ : state) {
+    const qint64 before = heapInUse();
+    double shown = 0, fetched = 0;
+    {
+      TfrmKasa screen(c);
+      screen.show();
+      QElapsedTimer t;
+      t.start();
+      screen.Tumu();
+      shown = seconds(t);
+      ui::Grid *grid = screen.liste();
+      fb::Dataset *ds = screen.tblKasa();
+      while (ds->isFetching())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      fetched = seconds(t);
+      memory.screen.push_back(double(heapInUse() - before));
+      if (grid->rowCount() != rows)
+        state.SkipWithError("not every row listed");
+    }
+    // The query alone, every value read.
+    QElapsedTimer t;
+    t.start();
+    {
+      fb::Transaction tr(c);
+      fb::Query q(tr, QStringLiteral("select K.*, V.GELIRADI as ISLEMADI from KASA K"
+                                     " left join VW_GELIR_GIDERLER V on V.ID = K.ISLEM"
+                                     " where K.SUBENO = :sube order by K.ISLEMTARIHI, K.ID"));
+      q.bind(QStringLiteral("sube"), branch);
+      q.exec();
+      while (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+          benchmark::DoNotOptimize(q.value(i));
+    }
+    const double query = seconds(t);
+    first.screen.push_back(shown);
+    first.reference.push_back(query);
+    all.screen.push_back(fetched);
+    all.reference.push_back(query);
+    memory.reference.push_back(1); // no pair: the figure itself
+    state.SetIterationTime(shown);
+  }
+  notes.push_back("cash book: branch " + branch.toStdString() + ", " + std::to_string(rows) +
+                  " rows; reference: the query alone, every value read");
+}
+
+BENCHMARK(BM_Startup)
+    ->Name("startup")
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transfer)
+    ->Name("transfer")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup)->Name("backup")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBook)
+    ->Name("cashbook")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+  if (v.empty())
+    return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  databaseFile = bench::dataDir() + QStringLiteral("/speed.fdb");
+  if (!QFileInfo::exists(databaseFile)) {
+    const QString large = bench::dataDir() + QStringLiteral("/large.fdb");
+    if (!QFileInfo::exists(large)) {
+      std::fprintf(stderr, "%s yok: önce bench_queries ile büyük veritabanını hazırlayın.\n",
+                   qPrintable(large));
+      return 1;
+    }
+    std::fprintf(stderr, "%s kopyalanıyor\n", qPrintable(databaseFile));
+    if (!QFile::copy(large, databaseFile)) {
+      std::fprintf(stderr, "kopyalanamadı\n");
+      return 1;
+    }
+  }
+  try {
+    {
+      fb::Connection c;
+      c.open(databaseFile);
+      bench::bringUpToDate(c);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const fb::Error &e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    return 1;
+  }
+  benchmark::Shutdown();
+
+  std::printf("\n%-36s %12s %12s %8s\n", "pair (median of rounds)", "screen", "reference", "ratio");
+  for (const auto &[name, p] : pairs) {
+    if (p.screen.empty())
+      continue;
+    const bool figureOnly = p.unit == std::string("MB");
+    std::printf("%-36s %9.1f %s", name.c_str(), median(p.screen) * p.scale, p.unit);
+    if (figureOnly)
+      std::printf("\n");
+    else
+      std::printf(" %9.1f %s %8.2f\n", median(p.reference) * p.scale, p.unit, p.median());
+  }
+  for (const std::string &n : notes)
+    std::printf("%s\n", n.c_str());
+  return 0;
+}
