@@ -2,6 +2,7 @@
 
 #include "data/fb/abstractdataset.h"
 #include "data/fb/connection.h"
+#include "data/fb/error.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 #include "finance/finansmetinleri.h"
@@ -69,17 +70,7 @@ Money acikTutar(fb::Connection &db, const QList<qint64> &senetler, int bas) {
   return toplam;
 }
 
-namespace {
-
-// Walks the notes from `bas` on with the amount; `yaz` books M on the note
-// (and whatever goes with it) in the transaction it is given.
-struct Senet {
-  Money vade, odenen;
-  QDate vadeTarihi;
-  bool iptal = false;
-};
-
-std::optional<Senet> senediKilitle(fb::Transaction &t, qint64 id) {
+std::optional<SenetDurumu> senediKilitle(fb::Transaction &t, qint64 id) {
   // WITH LOCK takes the row at once: a note another transaction is writing
   // fails here with the server's conflict message, and the amounts read are
   // the latest committed ones.
@@ -89,10 +80,60 @@ std::optional<Senet> senediKilitle(fb::Transaction &t, qint64 id) {
   q.exec();
   if (!q.next())
     return std::nullopt;
-  Senet s{para(q.value(0)), para(q.value(1)), q.value(3).toDate(), q.value(2).toInt() == 1};
+  SenetDurumu s{para(q.value(0)), para(q.value(1)), q.value(3).toDate(), q.value(2).toInt() == 1};
   q.close();
   return s;
 }
+
+std::optional<Money> sozlesmeyiKilitle(fb::Transaction &t, qint64 sozlesmeId, bool senetleriDe) {
+  const QVariantMap id{{QStringLiteral("id"), sozlesmeId}};
+  {
+    fb::Query q(t, QStringLiteral("select ID from SOZLESME where ID = :id with lock"));
+    q.bindAll(id);
+    q.exec();
+    if (!q.next())
+      return std::nullopt;
+    q.close();
+  }
+  if (!senetleriDe)
+    return Money();
+  // Each note is locked as it is fetched: read them all.
+  fb::Query q(t, QStringLiteral("select ODEMEMIKTARI from SENETLER where SOZLESMENO = :id"
+                                " with lock"));
+  q.bindAll(id);
+  q.exec();
+  Money odenen;
+  while (q.next())
+    odenen += para(q.value(0));
+  return odenen;
+}
+
+Money senetToplami(fb::Transaction &t, qint64 sozlesmeId) {
+  return para(fb::Query::scalar(
+      t, QStringLiteral("select sum(VADEMIKTARI) from SENETLER where SOZLESMENO = :id"),
+      {{QStringLiteral("id"), sozlesmeId}}));
+}
+
+int degisenSatirlar(fb::Transaction &t, const QString &sql, const QVariantMap &params) {
+  fb::Query q(t, sql);
+  q.bindAll(params);
+  q.exec();
+  return q.rowsAffected();
+}
+
+void kilitle(const QString &mesaj, const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const fb::Error &e) {
+    if (e.isUpdateConflict())
+      throw Ret(mesaj);
+    throw;
+  }
+}
+
+namespace {
+
+using Senet = SenetDurumu;
 
 void senediGuncelle(fb::Transaction &t, qint64 id, const QDate &tarih, Money odenen) {
   fb::Query::execute(t,
@@ -187,15 +228,17 @@ void senetlereDagit(fb::Transaction &t, const QList<qint64> &senetler, int bas, 
 
 void senedeTahsilatEkle(fb::Transaction &t, qint64 senetId, const QDate &tarih, Money tutar) {
   // Never more than the note has open (locked, so that a collection of the
-  // same note elsewhere fails at once instead of adding up past it).
-  if (const auto s = senediKilitle(t, senetId)) {
-    const Money acik = s->vade - s->odenen;
-    if (tutar > acik)
-      throw Ret(QStringLiteral("Girdiğiniz Tutar Taksitin Ödenmemiş Tutarından Büyük!\r"
-                               "Ödenmemiş tutar: %1 TL")
-                    .arg(std::max(acik, Money()).toString()),
-                QStringLiteral("ISLEMTUTARI"));
-  }
+  // same note elsewhere fails at once instead of adding up past it). A note
+  // deleted meanwhile gets no cash row either.
+  const auto s = senediKilitle(t, senetId);
+  if (!s)
+    throw Ret(kayitDegistirilemediMesaji());
+  const Money acik = s->vade - s->odenen;
+  if (tutar > acik)
+    throw Ret(QStringLiteral("Girdiğiniz Tutar Taksitin Ödenmemiş Tutarından Büyük!\r"
+                             "Ödenmemiş tutar: %1 TL")
+                  .arg(std::max(acik, Money()).toString()),
+              QStringLiteral("ISLEMTUTARI"));
   fb::Query::execute(t,
                      QStringLiteral("update SENETLER set ODEMETARIHI = :tarih,"
                                     " ODEMEMIKTARI = coalesce(ODEMEMIKTARI, 0) + :tutar"
@@ -211,49 +254,57 @@ QString pesinatSilinemezMesaji() {
 QString kayitSilinemediMesaji() {
   return QStringLiteral("Kayıt Silinemedi !\rLütfen Tekrar deneyiniz.");
 }
+QString kayitDegistirilemediMesaji() {
+  return QStringLiteral("Kayıt Değiştirilemedi !\rLütfen Tekrar deneyiniz.");
+}
 
 void kasaSatiriniSil(fb::Connection &db, qint64 kasaId) {
   fb::Transaction t(db);
-  fb::Query q(t, QStringLiteral("select REFERANSTURU, REFERANSID, ISLEMTUTARI from KASA"
-                                " where ID = :id"));
-  q.bind(QStringLiteral("id"), kasaId);
-  q.exec();
-  if (!q.next())
-    throw Ret(kayitSilinemediMesaji());
-  const QString tur = q.value(0).toString();
-  const QVariant senet = q.value(1);
-  const Money tutar = para(q.value(2));
-  q.close();
+  kilitle(kayitSilinemediMesaji(), [&] {
+    // The cash row first: a second computer deleting the same row meanwhile
+    // either still holds it (conflict) or has deleted it (no row).
+    fb::Query q(t, QStringLiteral("select REFERANSTURU, REFERANSID, ISLEMTUTARI from KASA"
+                                  " where ID = :id with lock"));
+    q.bind(QStringLiteral("id"), kasaId);
+    q.exec();
+    if (!q.next())
+      throw Ret(kayitSilinemediMesaji());
+    const QString tur = q.value(0).toString();
+    const QVariant senet = q.value(1);
+    const Money tutar = para(q.value(2));
+    q.close();
 
-  if (tur == sozlesmePesinati())
-    throw Ret(pesinatSilinemezMesaji());
-  const bool senetTahsilati = tur == sozlesmeSenetTahsilati() || tur == etkinlikSenetTahsilati();
-  if (tur == sozlesmeSenetTahsilati() &&
-      (senet.isNull() ||
-       fb::Query::scalar(t, QStringLiteral("select count(*) from SENETLER where ID = :id"),
-                         {{QStringLiteral("id"), senet}})
-               .toInt() == 0))
-    throw Ret(kayitSilinemediMesaji());
+    if (tur == sozlesmePesinati())
+      throw Ret(pesinatSilinemezMesaji());
+    const bool senetTahsilati = tur == sozlesmeSenetTahsilati() || tur == etkinlikSenetTahsilati();
+    // The note is locked too, so that a collection or a reversal of it
+    // elsewhere waits for this one to end.
+    const bool senetVar =
+        senetTahsilati && !senet.isNull() && senediKilitle(t, senet.toLongLong()).has_value();
+    if (tur == sozlesmeSenetTahsilati() && !senetVar)
+      throw Ret(kayitSilinemediMesaji());
 
-  fb::Query::execute(t, QStringLiteral("delete from KASA where ID = :id"),
-                     {{QStringLiteral("id"), kasaId}});
-  if (senetTahsilati && !senet.isNull()) {
-    const QVariant sonTarih = fb::Query::scalar(
-        t,
-        QStringLiteral("select max(ISLEMTARIHI) from KASA where REFERANSID = :senet"
-                       " and REFERANSTURU in (:tur1, :tur2) and ISLEMTUTARI > 0"),
-        {{QStringLiteral("senet"), senet},
-         {QStringLiteral("tur1"), sozlesmeSenetTahsilati()},
-         {QStringLiteral("tur2"), etkinlikSenetTahsilati()}});
-    fb::Query::execute(t,
-                       QStringLiteral("update SENETLER set ODEMETARIHI = :tarih,"
-                                      " ODEMEMIKTARI = coalesce(ODEMEMIKTARI, 0) - :tutar,"
-                                      " ODEMEDURUMU = 0 where ID = :id"),
-                       {{QStringLiteral("tarih"), sonTarih},
-                        {QStringLiteral("tutar"), QVariant::fromValue(tutar)},
-                        {QStringLiteral("id"), senet}});
-  }
-  t.commit();
+    if (degisenSatirlar(t, QStringLiteral("delete from KASA where ID = :id"),
+                        {{QStringLiteral("id"), kasaId}}) != 1)
+      throw Ret(kayitSilinemediMesaji());
+    if (senetVar) {
+      const QVariant sonTarih = fb::Query::scalar(
+          t,
+          QStringLiteral("select max(ISLEMTARIHI) from KASA where REFERANSID = :senet"
+                         " and REFERANSTURU in (:tur1, :tur2) and ISLEMTUTARI > 0"),
+          {{QStringLiteral("senet"), senet},
+           {QStringLiteral("tur1"), sozlesmeSenetTahsilati()},
+           {QStringLiteral("tur2"), etkinlikSenetTahsilati()}});
+      fb::Query::execute(t,
+                         QStringLiteral("update SENETLER set ODEMETARIHI = :tarih,"
+                                        " ODEMEMIKTARI = coalesce(ODEMEMIKTARI, 0) - :tutar,"
+                                        " ODEMEDURUMU = 0 where ID = :id"),
+                         {{QStringLiteral("tarih"), sonTarih},
+                          {QStringLiteral("tutar"), QVariant::fromValue(tutar)},
+                          {QStringLiteral("id"), senet}});
+    }
+    t.commit();
+  });
 }
 
 void pesinatYaz(fb::AbstractDataset &kasa, const PesinatBilgisi &p) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -97,10 +98,43 @@ void senedeTahsilatEkle(fb::Transaction &t, qint64 senetId, const QDate &tarih, 
 // ODEMETARIHI becomes the latest date of the note's remaining collections
 // (null when none) and ODEMEDURUMU 0. Down payments are refused ("Sözleşme
 // Peşinatlarını Sözleşme Ekranından Silebilirsiniz!"), and so is a contract
-// note collection whose note no longer exists.
+// note collection whose note no longer exists. The row and its note are
+// locked before anything is read: a row another computer has just deleted,
+// or is deleting or collecting at that moment, is refused with
+// kayitSilinemediMesaji() and nothing is written, so a collection is never
+// taken back twice.
 void kasaSatiriniSil(fb::Connection &db, qint64 kasaId);
 QString pesinatSilinemezMesaji();
 QString kayitSilinemediMesaji();
+QString kayitDegistirilemediMesaji();
+
+// Every place that reads a money row, decides and writes locks that row
+// first, in the transaction that writes: what it reads is then the latest
+// committed value and no other computer can change the row until the
+// transaction ends. The lock is taken at once or not at all (the server's
+// lock conflict); kilitle() turns that conflict into the refusal `mesaj`
+// ("... Lütfen Tekrar deneyiniz."), other errors pass through.
+void kilitle(const QString &mesaj, const std::function<void()> &f);
+// Runs an update or delete and returns how many rows it changed, so that a
+// row another computer deleted meanwhile is noticed instead of passed over.
+int degisenSatirlar(fb::Transaction &t, const QString &sql, const QVariantMap &params);
+
+// A note locked for the rest of the transaction, with its committed amounts;
+// nullopt when it no longer exists.
+struct SenetDurumu {
+  Money vade, odenen;
+  QDate vadeTarihi;
+  bool iptal = false;
+};
+std::optional<SenetDurumu> senediKilitle(fb::Transaction &t, qint64 senetId);
+
+// A contract row (and with `senetleriDe` all its notes) locked for the rest
+// of the transaction; returns the sum of the notes' ODEMEMIKTARI (0 without
+// them), nullopt when the contract no longer exists.
+std::optional<Money> sozlesmeyiKilitle(fb::Transaction &t, qint64 sozlesmeId,
+                                       bool senetleriDe = true);
+// The sum of the contract's notes' VADEMIKTARI as the transaction sees it.
+Money senetToplami(fb::Transaction &t, qint64 sozlesmeId);
 
 // The down payment of a new contract as a cash row appended to `kasa` (a
 // dataset over KASA whose new-row hook stamps branch, user and term) and

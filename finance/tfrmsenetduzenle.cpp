@@ -77,6 +77,24 @@ QCheckBox *TfrmSenetDuzenle::odendi() const {
 void TfrmSenetDuzenle::odendiDegisti() {
   finans::komut(this, [this] {
     if (m_senetler.value(QStringLiteral("ODEMEDURUMU")).toInt() != 1) {
+      // The note is locked and looked at again: once a cash row collects it
+      // (on another computer, since the dialog opened) its amount stays.
+      const qint64 id = m_senetler.value(QStringLiteral("ID")).toLongLong();
+      finans::kilitle(finans::kayitDegistirilemediMesaji(), [&] {
+        if (!finans::senediKilitle(m_tr, id))
+          throw finans::Ret(finans::kayitDegistirilemediMesaji());
+      });
+      if (fb::Query::scalar(m_tr,
+                            QStringLiteral("select count(*) from KASA where REFERANSTURU = :tur"
+                                           " and REFERANSID = :id"),
+                            {{QStringLiteral("tur"), finans::sozlesmeSenetTahsilati()},
+                             {QStringLiteral("id"), id}})
+              .toInt() > 0) {
+        m_senetler.cancel();
+        m_form->setFieldEnabled(QStringLiteral("ODEMEDURUMU"), false);
+        throw finans::Ret(QStringLiteral("Bu Senedin Kasada Tahsilatı Var!\r"
+                                         "Öncelikle Kasa Kaydını Silmelisiniz!"));
+      }
       m_senetler.setValue(QStringLiteral("ODEMEMIKTARI"), QVariant::fromValue(Money()));
       m_senetler.post();
     }
@@ -87,17 +105,46 @@ bool TfrmSenetDuzenle::Kaydet() {
   return finans::komut(this, [this] {
     if (finans::para(m_senetler.value(QStringLiteral("VADEMIKTARI"))).isNegative())
       throw finans::Ret(QStringLiteral("Vade Miktarı Eksi Olamaz!"));
-    m_senetler.post();
-    const Money pesinat = finans::para(m_sozlesme.value(QStringLiteral("PESINAT")));
-    const Money toplamTutar = pesinat + finans::toplam(m_senetler, QStringLiteral("VADEMIKTARI"));
-    m_sozlesme.setValue(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(toplamTutar));
-    m_sozlesme.setValue(QStringLiteral("KALANTUTAR"), QVariant::fromValue(toplamTutar - pesinat));
-    if (m_kaynak == Kaynak::Kart) {
+    if (m_kaynak == Kaynak::Sozlesme) {
+      // The contract screen commits (and checks the sums) on its own "Kaydet".
+      m_senetler.post();
+      toplamiYaz(finans::para(m_sozlesme.value(QStringLiteral("PESINAT"))),
+                 finans::toplam(m_senetler, QStringLiteral("VADEMIKTARI")));
+      accept();
+      return;
+    }
+    // From the card, committed at once. The contract is locked first and its
+    // down payment and notes read as stored, so that a change made meanwhile
+    // on another computer is counted and two edits of one contract cannot
+    // overwrite each other's total.
+    try {
+      const qint64 sozlesme = m_sozlesme.value(QStringLiteral("ID")).toLongLong();
+      finans::kilitle(finans::kayitDegistirilemediMesaji(), [&] {
+        if (!finans::sozlesmeyiKilitle(m_tr, sozlesme, false))
+          throw finans::Ret(finans::kayitDegistirilemediMesaji());
+        m_senetler.post();
+      });
+      toplamiYaz(finans::para(fb::Query::scalar(
+                     m_tr, QStringLiteral("select PESINAT from SOZLESME where ID = :id"),
+                     {{QStringLiteral("id"), sozlesme}})),
+                 finans::senetToplami(m_tr, sozlesme));
       m_sozlesme.post();
       m_tr.commitRetaining();
+    } catch (...) {
+      // Nothing of it stays pending on the card's transaction; the card
+      // reads the notes again when the dialog has closed.
+      m_tr.rollbackRetaining();
+      reject();
+      throw;
     }
     accept();
   });
+}
+
+void TfrmSenetDuzenle::toplamiYaz(Money pesinat, Money senetler) {
+  const Money toplamTutar = pesinat + senetler;
+  m_sozlesme.setValue(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(toplamTutar));
+  m_sozlesme.setValue(QStringLiteral("KALANTUTAR"), QVariant::fromValue(toplamTutar - pesinat));
 }
 
 void TfrmSenetDuzenle::Kapat() {

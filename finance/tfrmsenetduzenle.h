@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/money.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -16,8 +18,9 @@ class FieldForm;
 // "Senet Düzenle": due date, amount, payment date and description of one
 // note, the current row of `senetler`. Opened from the contract screen, where
 // nothing is committed until the contract is saved, or from the student
-// card's note menu, where "Kaydet" commits at once. Either way the contract's
-// total becomes its down payment plus the notes' amounts.
+// card's note menu, where "Kaydet" locks the contract, reads its notes as
+// stored and commits at once. Either way the contract's total becomes its
+// down payment plus the notes' amounts.
 class TfrmSenetDuzenle : public QDialog {
   Q_OBJECT
 public:
@@ -36,6 +39,8 @@ protected:
 
 private:
   void odendiDegisti();
+  // TOPLAMTUTAR := down payment + notes, KALANTUTAR := the notes.
+  void toplamiYaz(Money pesinat, Money senetler);
 
   fb::AbstractDataset &m_senetler;
   fb::AbstractDataset &m_sozlesme;

@@ -541,7 +541,13 @@ void TfrmSozlesme::TaksitEkle() {
 bool TfrmSozlesme::senetSil() {
   if (m_senetler->currentRow() < 0)
     return false;
-  if (para(m_senetler->value(QStringLiteral("ODEMEMIKTARI"))).cents() > 0) {
+  // The note is locked and read again: a collection booked on it meanwhile
+  // by another computer keeps it.
+  std::optional<finans::SenetDurumu> senet;
+  finans::kilitle(finans::kayitSilinemediMesaji(),
+                  [&] { senet = finans::senediKilitle(m_tr, m_senetler->currentId()); });
+  if (para(m_senetler->value(QStringLiteral("ODEMEMIKTARI"))).cents() > 0 ||
+      (senet && senet->odenen.cents() > 0)) {
     ui::msg::goster(
         kOnay, QStringLiteral("Ödenmiş Senet Silinemez!\rÖncelikle Kasa Kaydını Silmelisiniz!"),
         ui::msg::Icon::Warning, this);
@@ -619,6 +625,13 @@ void TfrmSozlesme::PesinatIptal() {
                       QStringLiteral("Peşinat Ödemesini Silmek İstiyor musunuz?"),
                       ui::msg::Icon::Warning, this))
       return;
+    // The contract is held until this screen ends, so that nobody else
+    // changes its amounts meanwhile.
+    if (m_sozlesme->state() != fb::AbstractDataset::State::Insert)
+      finans::kilitle(finans::kayitSilinemediMesaji(), [this] {
+        if (!finans::sozlesmeyiKilitle(m_tr, sozlesmeId(), false))
+          throw finans::Ret(finans::kayitSilinemediMesaji());
+      });
     fb::Query::execute(m_tr,
                        QStringLiteral("delete from KASA where REFERANSID = :id"
                                       " and REFERANSTURU = :tur"),
@@ -631,18 +644,20 @@ void TfrmSozlesme::PesinatIptal() {
 }
 
 void TfrmSozlesme::pesinatiKaydet() {
+  // In the screen's transaction, with the shared cash book's new-row stamps:
+  // the down payment is committed together with the contract or not at all.
+  // Written afresh on every "Kaydet", so a save that failed after booking it
+  // books it once.
+  const QVariantMap id{{QStringLiteral("id"), sozlesmeId()},
+                       {QStringLiteral("tur"), finans::sozlesmePesinati()}};
+  fb::Query::execute(m_tr,
+                     QStringLiteral("delete from KASA where REFERANSID = :id"
+                                    " and REFERANSTURU = :tur"),
+                     id);
   const Money pesinat = para(m_sozlesme->value(QStringLiteral("PESINAT")));
-  // Through the shared cash book's transaction, with its new-row stamps.
-  TdModulKres *dm = TdModulKres::instance();
-  std::unique_ptr<fb::Transaction> kendi;
-  fb::Transaction *t = nullptr;
-  if (dm && &dm->db == &m_tr.connection()) {
-    t = &dm->tr_kasa;
-  } else {
-    kendi = std::make_unique<fb::Transaction>(m_tr.connection());
-    t = kendi.get();
-  }
-  fb::Dataset kasa(*t);
+  if (pesinat.cents() <= 0)
+    return;
+  fb::Dataset kasa(m_tr);
   kasa.setSelectSql(QStringLiteral("select * from KASA where ID = -1"));
   kasa.setGeneratorName(QStringLiteral("GEN_KASA_ID"));
   kasa.onNewRow = [](fb::AbstractDataset &d) {
@@ -651,35 +666,35 @@ void TfrmSozlesme::pesinatiKaydet() {
   };
   kasa.open();
   const QVariant islem = fb::Query::scalar(
-      *t, QStringLiteral("select first 1 PESINSATIS_KASAGELIRID from PARAMETRELER order by ID"));
-  try {
-    finans::pesinatYaz(kasa,
-                       {sozlesmeId(), m_sozlesme->value(QStringLiteral("SOZLESMETARIHI")).toDate(),
-                        m_ogrenci.value(QStringLiteral("ID")).toLongLong(),
-                        finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")),
-                                        m_ogrenci.value(QStringLiteral("SOYADI"))),
-                        pesinat, m_sozlesme->value(QStringLiteral("PESINATODEMESEKLI")).toString(),
-                        islem, QDate::currentDate()});
-    t->commitRetaining();
-  } catch (...) {
-    t->rollbackRetaining();
-    throw;
-  }
+      m_tr, QStringLiteral("select first 1 PESINSATIS_KASAGELIRID from PARAMETRELER order by ID"));
+  finans::pesinatYaz(kasa,
+                     {sozlesmeId(), m_sozlesme->value(QStringLiteral("SOZLESMETARIHI")).toDate(),
+                      m_ogrenci.value(QStringLiteral("ID")).toLongLong(),
+                      finans::adSoyad(m_ogrenci.value(QStringLiteral("ADI")),
+                                      m_ogrenci.value(QStringLiteral("SOYADI"))),
+                      pesinat, m_sozlesme->value(QStringLiteral("PESINATODEMESEKLI")).toString(),
+                      islem, QDate::currentDate()});
 }
 
 bool TfrmSozlesme::Kaydet() {
   return finans::komut(this, [this] {
     tutarlariDenetle();
     sozlesmeyiYaz();
-    if (kalan() != finans::toplam(*m_senetler, QStringLiteral("VADEMIKTARI")))
+    // The contract is held and its notes summed as stored: a note changed
+    // meanwhile on another computer counts, and none can change until the
+    // commit.
+    finans::kilitle(finans::kayitDegistirilemediMesaji(), [this] {
+      if (!finans::sozlesmeyiKilitle(m_tr, sozlesmeId(), false))
+        throw finans::Ret(finans::kayitDegistirilemediMesaji());
+    });
+    if (kalan() != finans::toplam(*m_senetler, QStringLiteral("VADEMIKTARI")) ||
+        kalan() != finans::senetToplami(m_tr, sozlesmeId()))
       throw finans::Ret(QStringLiteral("Sözleşme Toplamı ile Senet Toplamı Eşit Değil!"));
-    m_tr.commitRetaining();
-    // A second "Kaydet" after a failed booking books the down payment once.
-    if (m_mod == Mod::Yeni && !m_pesinatYazildi &&
-        para(m_sozlesme->value(QStringLiteral("PESINAT"))).cents() > 0) {
+    // The contract, its notes and its down payment in one commit: a failure
+    // on the way leaves none of them stored.
+    if (m_mod == Mod::Yeni)
       pesinatiKaydet();
-      m_pesinatYazildi = true;
-    }
+    m_tr.commitRetaining();
     accept();
   });
 }
@@ -705,12 +720,15 @@ void TfrmSozlesme::SozlesmeSil() {
       return;
     }
     const QVariantMap id{{QStringLiteral("id"), sozlesmeId()}};
-    // A collection booked meanwhile by someone else stops the deletion.
-    if (para(fb::Query::scalar(m_tr,
-                               QStringLiteral("select sum(coalesce(ODEMEMIKTARI, 0)) from SENETLER"
-                                              " where SOZLESMENO = :id"),
-                               id))
-            .cents() > 0) {
+    // The contract and its notes are locked and read again: a collection
+    // booked meanwhile by someone else stops the deletion, and none can be
+    // booked until it is committed. A contract deleted elsewhere is gone.
+    std::optional<Money> odenen;
+    finans::kilitle(finans::kayitSilinemediMesaji(),
+                    [&] { odenen = finans::sozlesmeyiKilitle(m_tr, sozlesmeId()); });
+    if (!odenen)
+      throw finans::Ret(finans::kayitSilinemediMesaji());
+    if (odenen->cents() > 0) {
       ui::msg::goster(kOnay, odemeMesaji, ui::msg::Icon::Warning, this);
       return;
     }
@@ -724,7 +742,9 @@ void TfrmSozlesme::SozlesmeSil() {
     fb::Query::execute(m_tr, QStringLiteral("delete from SENETLER where SOZLESMENO = :id"), id);
     if (m_sozlesme->isModified())
       m_sozlesme->cancel();
-    fb::Query::execute(m_tr, QStringLiteral("delete from SOZLESME where ID = :id"), id);
+    if (finans::degisenSatirlar(m_tr, QStringLiteral("delete from SOZLESME where ID = :id"), id) !=
+        1)
+      throw finans::Ret(finans::kayitSilinemediMesaji());
     m_tr.commitRetaining();
     accept();
   });

@@ -27,8 +27,8 @@ class MoneyEdit;
 
 // "Sözleşme Ekranı" (frmSozlesme): one fee contract of a student with its
 // instalment plan. Everything happens in the screen's own transaction:
-// "Kaydet" commits it (and, for a new contract, books the down payment in the
-// cash book), "Sözleşme Sil" commits the deletion, closing any other way
+// "Kaydet" commits it (for a new contract together with the down payment's
+// cash row), "Sözleşme Sil" commits the deletion, closing any other way
 // rolls back, generated notes included.
 class TfrmSozlesme : public QDialog {
   Q_OBJECT
@@ -100,5 +100,4 @@ private:
   QPushButton *m_sil = nullptr;
   QMenu *m_getir = nullptr;
   QMenu *m_senetMenusu = nullptr;
-  bool m_pesinatYazildi = false;
 };

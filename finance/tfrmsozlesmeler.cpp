@@ -438,9 +438,26 @@ void TfrmSozlesmeler::TaksitIptal() {
   if (!ui::msg::onay(QStringLiteral("Senet İptal Edilecek Onaylıyor musunuz?"), this))
     return;
   finans::komut(this, [this] {
-    m_senet->setValue(QStringLiteral("IPTAL"), 1);
-    m_senet->post();
-    m_tr.commitRetaining();
+    // The note is locked and read again: one collected meanwhile on another
+    // computer is not cancelled, and none can be collected until the commit.
+    try {
+      std::optional<finans::SenetDurumu> senet;
+      finans::kilitle(finans::kayitDegistirilemediMesaji(),
+                      [&] { senet = finans::senediKilitle(m_tr, m_senet->currentId()); });
+      if (!senet)
+        throw finans::Ret(finans::kayitDegistirilemediMesaji());
+      if (senet->odenen.cents() > 0)
+        throw finans::Ret(QStringLiteral("Ödemesi Yapılmış Senedi İptal Edemezsiniz!\r"
+                                         "Öncelikle Kasadan Ödemesini Silmelisiniz!"));
+      m_senet->setValue(QStringLiteral("IPTAL"), 1);
+      m_senet->post();
+      m_tr.commitRetaining();
+    } catch (...) {
+      if (m_senet->isModified())
+        m_senet->cancel();
+      m_tr.rollbackRetaining();
+      throw;
+    }
   });
   senetleriYenile();
 }

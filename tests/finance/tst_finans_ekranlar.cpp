@@ -8,6 +8,7 @@
 #include "finance/finansmetinleri.h"
 #include "finance/kartraporu.h"
 #include "finance/pivot.h"
+#include "finance/tahsilat.h"
 #include "finance/taksitplani.h"
 #include "finance/tfrmgelirgiderler.h"
 #include "finance/tfrmkasa.h"
@@ -91,6 +92,9 @@ private Q_SLOTS:
   void sozlesmeSil();
   void pesinatIptali();
   void pesinatTuruSorulur();
+  void pesinatSozlesmeIleBirlikteYazilir();
+  void ikinciBilgisayarSenetleri();
+  void ikinciBilgisayarSozlesmeSil();
   void kartTaksitOde();
   void kartSenetKomutlari();
   void kartBaskaEkranKomutlari();
@@ -383,6 +387,167 @@ void TestFinansEkranlar::pesinatTuruSorulur() {
 // "Taksit Öde" from the card: the collection dialog starts with the open
 // amount and the note's text; 700 over three notes of 300 collects 300, 300,
 // 100. A paid note and a cancelled note are refused.
+// A fault between the writes of "Kaydet" (the cash book refuses the down
+// payment's row): nothing of the contract is stored, the screen keeps it, and
+// once the fault is gone one more "Kaydet" stores contract, notes and down
+// payment together.
+void TestFinansEkranlar::pesinatSozlesmeIleBirlikteYazilir() {
+  EkranFixture f;
+  f.db.execute("update PARAMETRELER set PESINSATIS_KASAGELIRID = :g", {{"g", f.gelirId("PES")}});
+  f.db.execute("create table ARIZA (A integer)");
+  f.db.execute("create exception PESINAT_ARIZASI 'kasa yazılamadı'");
+  f.db.execute("create trigger KASA_ARIZA for KASA before insert as begin"
+               " if (exists(select 1 from ARIZA)) then exception PESINAT_ARIZASI; end");
+  f.db.execute("insert into ARIZA values (1)");
+  const auto sayilar = [&f] {
+    return QList<int>{f.db.scalar("select count(*) from SOZLESME").toInt(),
+                      f.db.scalar("select count(*) from SENETLER").toInt(), f.kasaSayisi()};
+  };
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}, {"ADI", "Ayşe"}, {"SOYADI", "Çelik"}},
+                   TfrmSozlesme::Mod::Yeni);
+    yaz(s.form()->editor("TOPLAMTUTAR"), "1.500");
+    yaz(s.form()->editor("PESINAT"), "500");
+    s.tblSozlesme()->setValue("PESINATODEMESEKLI", "Nakit");
+    s.vadeTarihi()->setDate(QDate(2024, 9, 15));
+    s.vadeGunSayisi()->setEditText("Aylık");
+    s.vadeSayisi()->setEditText("3");
+    s.OtomatikTaksitOlustur();
+    f.mesajlar();
+    QVERIFY(!s.Kaydet());
+    const QStringList m = f.mesajlar();
+    QVERIFY2(m.size() == 1 && m[0].contains("kasa yazılamadı"), qPrintable(m.join('|')));
+    QCOMPARE(sayilar(), (QList<int>{0, 0, 0}));
+    f.db.execute("delete from ARIZA");
+    QVERIFY(s.Kaydet());
+  }
+  QCOMPARE(sayilar(), (QList<int>{1, 3, 1}));
+  QCOMPARE(f.para(f.db.scalar("select ISLEMTUTARI from KASA")), tl(500));
+  QCOMPARE(f.db.scalar("select REFERANSID from KASA").toInt(),
+           f.db.scalar("select ID from SOZLESME").toInt());
+}
+
+// Another computer works on the same notes while this one shows them: what
+// this one decides is decided on the stored rows, locked, not on its list.
+void TestFinansEkranlar::ikinciBilgisayarSenetleri() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(700), tl(100));
+  const int n1 = f.senet(soz, QDate(2024, 9, 15), tl(300));
+  const int n2 = f.senet(soz, QDate(2024, 10, 15), tl(300));
+  fb::Connection ikinci = f.db.openSecondConnection();
+  finans::TahsilatBilgisi b;
+  b.odemeTuru = "Nakit";
+  b.islem = f.gelirId();
+  b.tarih = QDate::currentDate();
+  b.sube = "1";
+
+  // The contract screen lists n1 unpaid; the other computer collects it.
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+    b.tutar = tl(40);
+    finans::senetleriTahsilEt(ikinci, {n1}, 0, b);
+    QVERIFY(s.tblSenetler()->locateId(n1));
+    ui::msg::script({true});
+    s.SeciliTaksitSil();
+    QCOMPARE(ui::msg::shown().last().text,
+             "Ödenmiş Senet Silinemez!\rÖncelikle Kasa Kaydını Silmelisiniz!");
+    // A note the other computer is collecting right now is left alone too.
+    fb::Transaction t(ikinci);
+    finans::senedeTahsilatEkle(t, n2, QDate::currentDate(), tl(5));
+    QVERIFY(s.tblSenetler()->locateId(n2));
+    ui::msg::script({true});
+    s.SeciliTaksitSil();
+    QCOMPARE(ui::msg::shown().last().text, finans::kayitSilinemediMesaji());
+  }
+  QCOMPARE(f.db.scalar("select count(*) from SENETLER").toInt(), 2);
+  QCOMPARE(f.odenen(n1), tl(40));
+
+  // The card's list shows n2 unpaid; the other computer collects it: it
+  // cannot be cancelled.
+  KartTaklidi kart(f.dm->db, f.ogrenciId);
+  TfrmSozlesmeler sayfa(kart);
+  sayfa.listele();
+  b.tutar = tl(20);
+  finans::senetleriTahsilEt(ikinci, {n2}, 0, b);
+  QVERIFY(sayfa.tblSenetler()->locateId(n2));
+  ui::msg::script({true});
+  sayfa.TaksitIptal();
+  QCOMPARE(ui::msg::shown().last().text, "Ödemesi Yapılmış Senedi İptal Edemezsiniz!\rÖncelikle "
+                                         "Kasadan Ödemesini Silmelisiniz!");
+  QCOMPARE(f.db.scalar("select IPTAL from SENETLER where ID = :i", {{"i", n2}}).toInt(), 0);
+
+  // Both computers edit a note of the contract from their cards: the total
+  // counts both new amounts.
+  fb::Transaction t2(ikinci);
+  fb::Dataset soz2(t2), senet2(t2);
+  soz2.setSelectSql("select * from SOZLESME where ID = :id");
+  soz2.setParam("id", soz);
+  soz2.open();
+  senet2.setSelectSql("select * from SENETLER where SOZLESMENO = :id order by ID");
+  senet2.setParam("id", soz);
+  senet2.open();
+  QVERIFY(sayfa.tblSenetler()->locateId(n1));
+  f.sonra<TfrmSenetDuzenle>([&](TfrmSenetDuzenle &d) {
+    d.form()->dataset()->setValue("VADEMIKTARI", QVariant::fromValue(tl(400)));
+    return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  sayfa.Duzenle();
+  QVERIFY(senet2.locateId(n2));
+  {
+    TfrmSenetDuzenle d(senet2, soz2, TfrmSenetDuzenle::Kaynak::Kart, t2);
+    senet2.setValue("VADEMIKTARI", QVariant::fromValue(tl(500)));
+    QVERIFY(d.Kaydet());
+  }
+  QCOMPARE(f.para(f.db.scalar("select TOPLAMTUTAR from SOZLESME")), tl(1000));
+  QCOMPARE(f.para(f.db.scalar("select KALANTUTAR from SOZLESME")), tl(900));
+
+  // "Ödendi" taken back on a note marked paid without a cash row, after the
+  // other computer booked one: refused, the collected amount stays.
+  const int isaretli = f.senet(soz, QDate(2024, 11, 15), tl(100), tl(100));
+  f.db.execute("update SENETLER set ODEMEDURUMU = 1 where ID = :i", {{"i", isaretli}});
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+    QVERIFY(s.tblSenetler()->locateId(isaretli));
+    f.sonra<TfrmSenetDuzenle>([&](TfrmSenetDuzenle &d) {
+      [&] { QVERIFY(d.odendi()->isEnabled()); }();
+      f.db.execute("insert into KASA (REFERANSTURU, REFERANSID, ISLEMTURU, ISLEMTUTARI,"
+                   " ISLEMTARIHI, SUBENO) values ('Sözleşme Senet Tahsilatı', :s, 1, 100,"
+                   " '2024-09-01', '1')",
+                   {{"s", isaretli}});
+      d.odendi()->click();
+      return int(QDialog::Rejected);
+    });
+    s.SenetDuzenle();
+    QCOMPARE(ui::msg::shown().last().text,
+             "Bu Senedin Kasada Tahsilatı Var!\rÖncelikle Kasa Kaydını Silmelisiniz!");
+  }
+  QCOMPARE(f.odenen(isaretli), tl(100));
+}
+
+// A contract whose note another computer is collecting at that moment is not
+// deleted; once that is over and nothing was collected it goes.
+void TestFinansEkranlar::ikinciBilgisayarSozlesmeSil() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(300));
+  const int n = f.senet(soz, QDate(2024, 9, 15), tl(300));
+  fb::Connection ikinci = f.db.openSecondConnection();
+  TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+  {
+    fb::Transaction t(ikinci);
+    finans::senedeTahsilatEkle(t, n, QDate::currentDate(), tl(5));
+    ui::msg::script({true});
+    s.SozlesmeSil();
+    QCOMPARE(ui::msg::shown().last().text, finans::kayitSilinemediMesaji());
+    QVERIFY(s.result() != int(QDialog::Accepted));
+    QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 1);
+  } // rolled back
+  ui::msg::script({true});
+  s.SozlesmeSil();
+  QCOMPARE(s.result(), int(QDialog::Accepted));
+  QCOMPARE(f.db.scalar("select count(*) from SOZLESME").toInt(), 0);
+  QCOMPARE(f.db.scalar("select count(*) from SENETLER").toInt(), 0);
+}
+
 void TestFinansEkranlar::kartTaksitOde() {
   EkranFixture f;
   const int soz = f.sozlesme(tl(1000));

@@ -41,6 +41,8 @@ private Q_SLOTS:
   void pesinatSatiri();
   void ayniSenediIkiBaglantiTahsilEdemez();
   void yuruyusSirasindaOdenenSenetAtlanir();
+  void ayniTahsilatIkiBaglantidanSilinemez();
+  void silinmisSenedeTahsilatYazilmaz();
 };
 
 // RoundTo with ties to the even neighbour, on cents.
@@ -465,6 +467,75 @@ void TestFinansKurallar::yuruyusSirasindaOdenenSenetAtlanir() {
   QCOMPARE(f.odenen(n1), tl(300));
   QCOMPARE(f.odenen(n2), tl(300));
   QCOMPARE(f.para(f.db.scalar("select sum(ISLEMTUTARI) from KASA")), tl(600));
+}
+
+// Two computers delete the same collection row. The second one, whose list
+// still shows the row, is told it is gone ("Kayıt Silinemedi !…") and takes
+// nothing back: the note's paid amount never goes below what its cash rows
+// hold. While the first has not committed yet the second is refused the same
+// way and may try again.
+void TestFinansKurallar::ayniTahsilatIkiBaglantidanSilinemez() {
+  FinansFixture f;
+  const int soz = f.sozlesme(tl(500));
+  const int n = f.senet(soz, QDate(2024, 9, 15), tl(500));
+  finans::TahsilatBilgisi b;
+  b.odemeTuru = "Nakit";
+  b.islem = 1;
+  b.sube = "1";
+  b.tarih = QDate::currentDate();
+  b.tutar = tl(200);
+  const qint64 kasa1 = finans::senetleriTahsilEt(f.baglanti(), {n}, 0, b).kasaIdleri.value(0);
+  b.tutar = tl(100);
+  const qint64 kasa2 = finans::senetleriTahsilEt(f.baglanti(), {n}, 0, b).kasaIdleri.value(0);
+  QCOMPARE(f.odenen(n), tl(300));
+  fb::Connection ikinci = f.db.openSecondConnection();
+  const auto reddedilir = [](fb::Connection &c, qint64 id) {
+    try {
+      finans::kasaSatiriniSil(c, id);
+    } catch (const finans::Ret &r) {
+      return r.mesaj();
+    }
+    return QString();
+  };
+
+  finans::kasaSatiriniSil(f.baglanti(), kasa1);
+  QCOMPARE(reddedilir(ikinci, kasa1), finans::kayitSilinemediMesaji());
+  QCOMPARE(f.odenen(n), tl(100));
+
+  // The first computer is deleting the other row at this moment.
+  {
+    fb::Transaction t(f.baglanti());
+    fb::Query::execute(t, "delete from KASA where ID = :id", {{"id", kasa2}});
+    QCOMPARE(reddedilir(ikinci, kasa2), finans::kayitSilinemediMesaji());
+    t.rollback();
+  }
+  QCOMPARE(f.odenen(n), tl(100));
+  QCOMPARE(reddedilir(ikinci, kasa2), QString());
+  QCOMPARE(f.odenen(n), Money());
+  QCOMPARE(f.kasaSayisi(), 0);
+  // A collection on the note elsewhere, not yet committed, holds the note:
+  // its reversal waits for it instead of reading a stale amount.
+  b.tutar = tl(50);
+  const qint64 kasa3 = finans::senetleriTahsilEt(f.baglanti(), {n}, 0, b).kasaIdleri.value(0);
+  {
+    fb::Transaction t(f.baglanti());
+    finans::senedeTahsilatEkle(t, n, QDate::currentDate(), tl(10));
+    QCOMPARE(reddedilir(ikinci, kasa3), finans::kayitSilinemediMesaji());
+  }
+  QCOMPARE(reddedilir(ikinci, kasa3), QString());
+  QCOMPARE(f.odenen(n), Money());
+}
+
+// A note deleted on another computer gets no collection from the cash entry
+// dialog: the row would stand in the cash book for nothing.
+void TestFinansKurallar::silinmisSenedeTahsilatYazilmaz() {
+  FinansFixture f;
+  const int soz = f.sozlesme(tl(500));
+  const int n = f.senet(soz, QDate(2024, 9, 15), tl(500));
+  f.db.execute("delete from SENETLER where ID = :id", {{"id", n}});
+  fb::Transaction t(f.baglanti());
+  QVERIFY_THROWS_EXCEPTION(finans::Ret,
+                           finans::senedeTahsilatEkle(t, n, QDate::currentDate(), tl(10)));
 }
 
 QTEST_MAIN(TestFinansKurallar)
