@@ -254,15 +254,29 @@ bool LoginController::VeritabaniGuncelle() {
   const QString script = QDir(programDir).filePath(QStringLiteral("guncelle.tnm"));
   if (!QFileInfo::exists(script))
     return true;
-  // A copy of the default database file, one per day of the month.
+  // A copy of the default database file, one per day of the month. A copy
+  // made earlier today is kept: it was taken before the first attempt of
+  // this script, and a second attempt must not replace it with a database
+  // the first one may have changed. A copy from another month goes.
   const QDir dataDir(QDir::current().filePath(QStringLiteral("data")));
   const QString db = dataDir.filePath(QStringLiteral("kres.fdb"));
   if (QFileInfo::exists(db)) {
     const QString copy = dataDir.filePath(safetyCopyName(QDate::currentDate().day()));
-    QFile::remove(copy);
-    if (!QFile::copy(db, copy)) {
-      ui::msg::hata(QStringLiteral("Veritabanının yedeği alınamadı: ") + copy, parent);
-      return false;
+    const QFileInfo existing(copy);
+    if (!existing.exists() || existing.lastModified().date() != QDate::currentDate()) {
+      QFile::remove(copy);
+      if (!QFile::copy(db, copy)) {
+        ui::msg::hata(QStringLiteral("Veritabanının yedeği alınamadı: ") + copy, parent);
+        return false;
+      }
+      // Every family's data: readable by the program's user only, and dated
+      // today whatever the copy kept.
+      QFile made(copy);
+      made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      if (made.open(QIODevice::ReadWrite)) {
+        made.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        made.close();
+      }
     }
   }
   QFile f(script);
@@ -278,7 +292,10 @@ bool LoginController::VeritabaniGuncelle() {
   if (utf8.hasError())
     sql = QStringDecoder("windows-1254").decode(bytes);
   try {
-    fb::ScriptRunner(m_dm.tr).run(sql, QStringLiteral("guncelle.tnm"));
+    // All or nothing: a script that fails half way leaves the database as
+    // it was, so that it can run again once mended.
+    fb::ScriptRunner(m_dm.tr, fb::ScriptRunner::Mode::Atomic)
+        .run(sql, QStringLiteral("guncelle.tnm"));
   } catch (const fb::Error &e) {
     ui::msg::hata(e, parent);
     return false;

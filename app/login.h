@@ -63,9 +63,11 @@ public:
   LoginResult login(const QString &userName, const QString &password);
 
   // The pending update script guncelle.tnm of the program folder: a safety
-  // copy of data/kres.fdb named after the day of the month, the script run on
-  // the main transaction, the file deleted after it ran. Returns false (the
-  // error already shown) when the script failed; the file then stays.
+  // copy of data/kres.fdb named after the day of the month (one made earlier
+  // the same day is kept), the script run all or nothing on the main
+  // transaction, the file deleted after it ran. Returns false (the failing
+  // line and the server's message already shown) when the script failed or
+  // was refused; the file then stays and the database is as it was.
   bool VeritabaniGuncelle();
 
   // The daily enrolment snapshot of the active branch (HAREKETKAYDI), and the

@@ -636,6 +636,14 @@ void Query::exec() {
   d->closeCursor();
   d->affected = 0;
   d->prepare();
+  // COMMIT, ROLLBACK and SET TRANSACTION run as statements would end or
+  // replace the transaction behind the Transaction's back and leave it holding
+  // a handle the client has already freed. They are refused; the Transaction
+  // ends itself.
+  if (d->stmtType == isc_info_sql_stmt_commit || d->stmtType == isc_info_sql_stmt_rollback ||
+      d->stmtType == isc_info_sql_stmt_start_trans)
+    throw Error(QStringLiteral("İşlem komutu sorgu olarak çalıştırılamaz: %1")
+                    .arg(d->sql.simplified().left(40)));
   try {
     IMessageMetadata *in = d->bindInput();
     void *inData = d->inBuf.empty() ? nullptr : d->inBuf.data();

@@ -20,9 +20,33 @@ bool isToolCommand(const QString &upper) {
   return re.match(upper).hasMatch() || upper == QLatin1String("SET");
 }
 
+// What a statement is to the runner. Trailing semicolons are dropped first,
+// so that "COMMIT;" under another terminator is still a COMMIT.
+enum class Kind { Commit, Rollback, ToolCommand, Unsupported, Sql };
+
+Kind kindOf(const QString &text) {
+  static const QRegularExpression unsupported(
+      QStringLiteral("^(CREATE\\s+DATABASE|CREATE\\s+SCHEMA|DROP\\s+DATABASE|CONNECT|INPUT|"
+                     "OUTPUT|SHELL|QUIT|EXIT|SET\\s+TRANSACTION)\\b"));
+  static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"));
+  static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"));
+  QString upper = text.simplified().toUpper();
+  while (upper.endsWith(QLatin1Char(';')))
+    upper = upper.chopped(1).trimmed();
+  if (commit.match(upper).hasMatch())
+    return Kind::Commit;
+  if (rollback.match(upper).hasMatch())
+    return Kind::Rollback;
+  if (isToolCommand(upper))
+    return Kind::ToolCommand;
+  if (unsupported.match(upper).hasMatch())
+    return Kind::Unsupported;
+  return Kind::Sql;
+}
+
 } // namespace
 
-ScriptRunner::ScriptRunner(Transaction &t) : m_tr(t) {}
+ScriptRunner::ScriptRunner(Transaction &t, Mode mode) : m_tr(t), m_mode(mode) {}
 
 QList<ScriptRunner::Statement> ScriptRunner::split(const QString &script) {
   static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
@@ -88,32 +112,49 @@ QList<ScriptRunner::Statement> ScriptRunner::split(const QString &script) {
 }
 
 void ScriptRunner::run(const QString &script, const QString &name) {
-  static const QRegularExpression unsupported(
-      QStringLiteral("^(CREATE\\s+DATABASE|CREATE\\s+SCHEMA|CONNECT|INPUT|OUTPUT|SHELL|QUIT|"
-                     "EXIT)\\b"));
-  static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"));
-  static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"));
   const QString prefix = name.isEmpty() ? QString() : name + QStringLiteral(": ");
-  for (const Statement &s : split(script)) {
-    const QString upper = s.text.simplified().toUpper();
+  const QList<Statement> statements = split(script);
+  const auto failure = [&](const Statement &s, const QString &message) {
+    return QStringLiteral("%1satır %2: %3").arg(prefix).arg(s.line).arg(message);
+  };
+  if (m_mode == Mode::Atomic) {
+    // Only COMMITs at the very end may stand in an all-or-nothing script.
+    qsizetype end = statements.size();
+    while (end > 0 && kindOf(statements.at(end - 1).text) == Kind::Commit)
+      --end;
+    for (qsizetype i = 0; i < end; ++i) {
+      const Kind k = kindOf(statements.at(i).text);
+      if (k == Kind::Commit || k == Kind::Rollback || k == Kind::Unsupported)
+        throw Error(
+            failure(statements.at(i), QStringLiteral("betik tek işlemde çalıştırılamaz, komut: %1")
+                                          .arg(statements.at(i).text.simplified().left(60))));
+    }
+  }
+  for (const Statement &s : statements) {
     try {
-      if (commit.match(upper).hasMatch()) {
-        m_tr.commit();
-      } else if (rollback.match(upper).hasMatch()) {
+      switch (kindOf(s.text)) {
+      case Kind::Commit:
+        if (m_mode == Mode::Isql)
+          m_tr.commit();
+        break;
+      case Kind::Rollback:
         m_tr.rollback();
-      } else if (isToolCommand(upper)) {
-        continue;
-      } else if (unsupported.match(upper).hasMatch()) {
+        break;
+      case Kind::ToolCommand:
+        break;
+      case Kind::Unsupported:
         throw Error(QStringLiteral("betikte desteklenmeyen komut: %1").arg(s.text.left(40)));
-      } else {
+      case Kind::Sql: {
         Query q(m_tr);
         q.setNamedParameters(false);
         q.setSql(s.text);
         q.exec();
         // As isql does by default: a change of the metadata is committed at
         // once, so that the statements after it can use it.
-        if (q.isDdl())
+        if (q.isDdl() && m_mode == Mode::Isql)
           m_tr.commit();
+        break;
+      }
       }
     } catch (const Error &e) {
       try {
@@ -121,8 +162,7 @@ void ScriptRunner::run(const QString &script, const QString &name) {
       } catch (const Error &) {
         // the original error is the one to report
       }
-      throw Error(QStringLiteral("%1satır %2: %3").arg(prefix).arg(s.line).arg(e.message()),
-                  e.sqlCode(), e.gdsCode());
+      throw Error(failure(s, e.message()), e.sqlCode(), e.gdsCode());
     }
   }
   m_tr.commit();

@@ -11,14 +11,27 @@ class Transaction;
 // (";" unless SET TERM changes it) outside strings, quoted names and
 // comments ("--" and "/* */"); COMMIT and ROLLBACK end the transaction;
 // SET TERM, SET NAMES, SET SQL DIALECT and SET AUTODDL lines are understood.
+// COMMIT and ROLLBACK are known whatever terminator follows them (a script
+// may leave "SET TERM ^;" in force and still write "COMMIT;").
 // Whatever ran before the end of the script is committed.
 class ScriptRunner {
 public:
-  explicit ScriptRunner(Transaction &t);
+  enum class Mode {
+    // As isql: a change of the metadata and every COMMIT are committed at
+    // once (the schema scripts).
+    Isql,
+    // All or nothing: the whole script in one transaction, committed at its
+    // end and rolled back at the first failure. A script with a statement
+    // that cannot run inside one transaction (a COMMIT or ROLLBACK before
+    // its end, SET TRANSACTION, CONNECT, CREATE DATABASE, ...) is refused
+    // before anything runs, naming that statement.
+    Atomic,
+  };
+  explicit ScriptRunner(Transaction &t, Mode mode = Mode::Isql);
 
   // Throws Error "<name>: satır N: <server message>" for the first statement
   // that fails (N = its first line); nothing after it runs, and the work since
-  // the last COMMIT is rolled back.
+  // the last COMMIT (in Atomic mode: all of it) is rolled back.
   void run(const QString &script, const QString &name = {});
 
   struct Statement {
@@ -30,6 +43,7 @@ public:
 
 private:
   Transaction &m_tr;
+  Mode m_mode;
 };
 
 } // namespace fb

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace kres;
 
 namespace {
@@ -92,6 +94,30 @@ struct Fixture {
     return l;
   }
 };
+
+void writeFile(const QString &path, const QByteArray &bytes, const QDateTime &modified = {}) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  f.flush();
+  if (modified.isValid())
+    QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+  f.close();
+}
+
+QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A full-rights login of "ali" started from the folder `cwd`.
+LoginResult loginIn(Fixture &f, const QString &cwd) {
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(cwd);
+  const LoginResult r = f.login.login("ali", "sifre");
+  QDir::setCurrent(before);
+  return r;
+}
 
 } // namespace
 
@@ -287,50 +313,43 @@ private slots:
     QCOMPARE(session().classRestriction, expected);
   }
 
+  // The script leaves "SET TERM ^;" in force and ends with a plain "COMMIT;":
+  // it runs whole, and the next login works on the same connection layer.
   void updateScriptRunsAndIsDeleted() {
     Fixture f;
     f.standard();
     QTemporaryDir cwd;
     QDir(cwd.path()).mkdir("data");
-    QFile fdb(cwd.path() + "/data/kres.fdb");
-    QVERIFY(fdb.open(QIODevice::WriteOnly));
-    fdb.write("veritabani");
-    fdb.close();
-    // An older copy of the same day of the month is replaced.
+    writeFile(cwd.path() + "/data/kres.fdb", "veritabani");
+    // A copy of the same day of an earlier month is replaced.
     const QString copy = cwd.path() + "/data/" + safetyCopyName(QDate::currentDate().day());
-    QFile old(copy);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("eski");
-    old.close();
+    writeFile(copy, "eski", QDateTime::currentDateTime().addDays(-40));
     const QString script = f.programDir.path() + "/guncelle.tnm";
-    QFile s(script);
-    QVERIFY(s.open(QIODevice::WriteOnly));
-    s.write("create table YENI (A integer);\ncommit;\ninsert into YENI (A) values (5);\n"
-            "update PARAMETRELER set OGRENCINO = 41;\n");
-    s.close();
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(cwd.path());
-    const LoginResult r = f.login.login("ali", "sifre");
-    QDir::setCurrent(before);
-    QCOMPARE(r, LoginResult::LoggedIn);
+    writeFile(script, "SET TERM ^;\n"
+                      "create procedure P41 returns (N integer) as begin N = 41; suspend; end^\n"
+                      "update PARAMETRELER set OGRENCINO = 41^\n"
+                      "COMMIT;\n");
+    QCOMPARE(loginIn(f, cwd.path()), LoginResult::LoggedIn);
     QVERIFY(!QFile::exists(script));
-    QCOMPARE(f.db.scalar("select A from YENI").toInt(), 5);
+    QCOMPARE(
+        f.db.scalar("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P41'").toInt(),
+        1);
     QCOMPARE(f.db.scalar("select OGRENCINO from PARAMETRELER").toInt(), 41);
-    QFile c(copy);
-    QVERIFY(c.open(QIODevice::ReadOnly));
-    QCOMPARE(c.readAll(), QByteArray("veritabani"));
+    QCOMPARE(readFile(copy), QByteArray("veritabani"));
+    // Every family's data: the copy is its owner's alone.
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
     QCOMPARE(safetyCopyName(3), QStringLiteral("ydk_kres_3.fdb"));
+    QCOMPARE(loginIn(f, cwd.path()), LoginResult::LoggedIn);
   }
 
   void updateScriptFailureStopsLogin() {
     Fixture f;
     f.standard();
     const QString script = f.programDir.path() + "/guncelle.tnm";
-    QFile s(script);
-    QVERIFY(s.open(QIODevice::WriteOnly));
-    s.write("update PARAMETRELER set OGRENCINO = 77;\n\nselect * from YOKBOYLETABLO;\n"
-            "update PARAMETRELER set OGRENCINO = 88;\n");
-    s.close();
+    writeFile(script, "update PARAMETRELER set OGRENCINO = 77;\n\nselect * from YOKBOYLETABLO;\n"
+                      "update PARAMETRELER set OGRENCINO = 88;\n");
     QCOMPARE(f.login.login("ali", "sifre"), LoginResult::UpdateFailed);
     QVERIFY(QFile::exists(script)); // runs again at the next full-rights login
     const auto shown = ui::msg::shown();
@@ -339,6 +358,52 @@ private slots:
     // The login panel stays: nothing after the script ran.
     QVERIFY(f.calls.isEmpty());
     QCOMPARE(f.db.scalar("select OGRENCINO from PARAMETRELER").toInt(), 0);
+  }
+
+  // A script that breaks half way leaves the database as it was (its table
+  // made before the failing line included), so the second attempt fails on
+  // the same line instead of on what the first left behind; the safety copy
+  // taken before the first attempt is kept. Once mended the script runs.
+  void damagedScriptLeavesDatabaseAndFirstCopy() {
+    Fixture f;
+    f.standard();
+    QTemporaryDir cwd;
+    QDir(cwd.path()).mkdir("data");
+    const QString fdb = cwd.path() + "/data/kres.fdb";
+    writeFile(fdb, "once");
+    const QString copy = cwd.path() + "/data/" + safetyCopyName(QDate::currentDate().day());
+    const QString script = f.programDir.path() + "/guncelle.tnm";
+    const QByteArray head = "create table YARIM (A integer);\n"
+                            "update PARAMETRELER set OGRENCINO = 77;\n";
+    writeFile(script, head + "insert into YOKBOYLETABLO values (1);\n");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      ui::msg::script();
+      QCOMPARE(loginIn(f, cwd.path()), LoginResult::UpdateFailed);
+      const QString text = ui::msg::shown().value(0).text;
+      QVERIFY2(text.startsWith("guncelle.tnm: satır 3: ") && text.contains("YOKBOYLETABLO"),
+               qPrintable(text));
+      QCOMPARE(f.db.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'YARIM'")
+                   .toInt(),
+               0);
+      QCOMPARE(f.db.scalar("select OGRENCINO from PARAMETRELER").toInt(), 0);
+      QCOMPARE(readFile(copy), QByteArray("once"));
+      writeFile(fdb, "half updated"); // what a second attempt would have copied
+    }
+    // A COMMIT half way cannot be undone: refused before anything runs.
+    writeFile(script, head + "commit;\ninsert into YARIM values (1);\n");
+    ui::msg::script();
+    QCOMPARE(loginIn(f, cwd.path()), LoginResult::UpdateFailed);
+    QVERIFY2(ui::msg::shown().value(0).text.startsWith("guncelle.tnm: satır 3: "),
+             qPrintable(ui::msg::shown().value(0).text));
+    QCOMPARE(
+        f.db.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'YARIM'").toInt(),
+        0);
+    writeFile(script, head + "commit;\n");
+    ui::msg::script();
+    QCOMPARE(loginIn(f, cwd.path()), LoginResult::LoggedIn);
+    QVERIFY(!QFile::exists(script));
+    QCOMPARE(f.db.scalar("select OGRENCINO from PARAMETRELER").toInt(), 77);
+    QCOMPARE(readFile(copy), QByteArray("once"));
   }
 
   void dailySnapshotOncePerDay() {

@@ -103,6 +103,10 @@ private Q_SLOTS:
 
   void scriptRunner();
   void scriptRunnerErrorNamesLineAndStops();
+  void scriptCommitUnderAnotherTerminator();
+  void transactionStatementsAreRefused();
+  void atomicScriptIsAllOrNothing_data();
+  void atomicScriptIsAllOrNothing();
 
   void backupRestores();
   void programSchemaApplies();
@@ -637,6 +641,99 @@ void TestFb::scriptRunnerErrorNamesLineAndStops() {
   const auto ids = db.rows(QStringLiteral("select ID from SINIF where ID >= 10 order by ID"));
   QCOMPARE(ids.size(), 1);
   QCOMPARE(ids[0][QStringLiteral("ID")].toInt(), 10);
+}
+
+// "SET TERM ^;" left in force and then a plain "COMMIT;": the runner still
+// sees a COMMIT, and the transaction goes on working afterwards.
+void TestFb::scriptCommitUnderAnotherTerminator() {
+  TestDatabase db(QString::fromUtf8(kSchema));
+  fb::Transaction t(db.connection());
+  fb::ScriptRunner(t).run(QStringLiteral("SET TERM ^;\n"
+                                         "insert into SINIF values (20, 'a')^\n"
+                                         "COMMIT;\n"
+                                         "^\n"
+                                         "insert into SINIF values (21, 'b')^\n"
+                                         "commit work ;^\n"));
+  // All or nothing: the plain COMMIT at the end is the end of the one transaction.
+  fb::ScriptRunner(t, fb::ScriptRunner::Mode::Atomic)
+      .run(QStringLiteral("SET TERM ^;\n"
+                          "insert into SINIF values (30, 'c')^\n"
+                          "insert into SINIF values (31, 'd')^\n"
+                          "COMMIT;\n"));
+  QCOMPARE(
+      fb::Query::scalar(t, QStringLiteral("select count(*) from SINIF where ID >= 20")).toInt(), 4);
+  t.commit();
+  QCOMPARE(db.scalar(QStringLiteral("select count(*) from SINIF where ID >= 20")).toInt(), 4);
+}
+
+// A COMMIT, ROLLBACK or SET TRANSACTION sent as a statement would end the
+// transaction on the server behind the Transaction's back: it is an error, and
+// the transaction is still usable afterwards.
+void TestFb::transactionStatementsAreRefused() {
+  TestDatabase db(QString::fromUtf8(kSchema));
+  fb::Transaction t(db.connection());
+  fb::Query::execute(t, QStringLiteral("insert into SINIF values (40, 'a')"));
+  for (const char *sql : {"commit", "COMMIT WORK", "rollback", "set transaction read committed"}) {
+    try {
+      fb::Query::execute(t, QString::fromLatin1(sql));
+      QFAIL(sql);
+    } catch (const fb::Error &e) {
+      QVERIFY2(e.message().contains(QStringLiteral("İşlem komutu")), qPrintable(e.message()));
+    }
+    QVERIFY(t.isActive());
+    QCOMPARE(
+        fb::Query::scalar(t, QStringLiteral("select count(*) from SINIF where ID = 40")).toInt(),
+        1);
+  }
+  t.commit();
+  QCOMPARE(db.scalar(QStringLiteral("select count(*) from SINIF where ID = 40")).toInt(), 1);
+}
+
+void TestFb::atomicScriptIsAllOrNothing_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QString>("error"); // the start of the message
+  QTest::newRow("fails on line 5") << QStringLiteral("insert into SINIF values (50, 'a');\n"
+                                                     "create table YENI (A integer);\n"
+                                                     "insert into SINIF values (51, 'b');\n"
+                                                     "\n"
+                                                     "insert into YOKTABLO values (1);\n"
+                                                     "commit;\n")
+                                   << QStringLiteral("guncelle.tnm: satır 5: ");
+  QTest::newRow("commit in the middle")
+      << QStringLiteral("insert into SINIF values (50, 'a');\n"
+                        "commit;\n"
+                        "insert into SINIF values (51, 'b');\n")
+      << QStringLiteral("guncelle.tnm: satır 2: betik tek işlemde çalıştırılamaz, komut: commit");
+  QTest::newRow("rollback") << QStringLiteral("insert into SINIF values (50, 'a');\n"
+                                              "rollback;\n")
+                            << QStringLiteral("guncelle.tnm: satır 2: betik tek işlemde");
+  QTest::newRow("set transaction") << QStringLiteral("insert into SINIF values (50, 'a');\n"
+                                                     "set transaction;\n")
+                                   << QStringLiteral("guncelle.tnm: satır 2: betik tek işlemde");
+}
+
+// In Atomic mode nothing of a failing or refused script stays, DDL included.
+void TestFb::atomicScriptIsAllOrNothing() {
+  QFETCH(QString, script);
+  QFETCH(QString, error);
+  TestDatabase db(QString::fromUtf8(kSchema));
+  try {
+    fb::ScriptRunner(db.transaction(), fb::ScriptRunner::Mode::Atomic)
+        .run(script, QStringLiteral("guncelle.tnm"));
+    QFAIL("no error");
+  } catch (const fb::Error &e) {
+    QVERIFY2(e.message().startsWith(error), qPrintable(e.message()));
+  }
+  QCOMPARE(db.scalar(QStringLiteral("select count(*) from SINIF where ID >= 50")).toInt(), 0);
+  QCOMPARE(db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS"
+                                    " where RDB$RELATION_NAME = 'YENI'"))
+               .toInt(),
+           0);
+  // A good script in the same mode commits everything once.
+  fb::ScriptRunner(db.transaction(), fb::ScriptRunner::Mode::Atomic)
+      .run(QStringLiteral("insert into SINIF values (52, 'c');\ninsert into SINIF values (53, "
+                          "'d');\ncommit;\ncommit;\n"));
+  QCOMPARE(db.scalar(QStringLiteral("select count(*) from SINIF where ID >= 50")).toInt(), 2);
 }
 
 void TestFb::backupRestores() {
