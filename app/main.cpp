@@ -1,4 +1,5 @@
 #include "app/frmkresana.h"
+#include "app/quitsignals.h"
 #include "app/session.h"
 #include "ui/msg.h"
 #include "ui/turkish.h"
@@ -46,6 +47,9 @@ int main(int argc, char *argv[]) {
   // login panel and, after a login, the commands.
   TdModulKres dm;
   TFrmKresAna w(dm, QCoreApplication::applicationDirPath());
+  // SIGTERM, SIGINT and a desktop logout: what is pending is rolled back and
+  // the database closed before the program ends.
+  kres::installQuitHandlers([&dm] { dm.closeConnection(); });
   w.show();
   // Start-up measurements (bench_speed): end as soon as the window is shown.
   if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))

@@ -2,9 +2,11 @@
 
 #include "data/fb/connection_p.h"
 #include "data/fb/fbapi_p.h"
+#include "data/fb/signalshutdown.h"
 #include "data/fb/transaction.h"
 
 #include <QFileInfo>
+#include <ibase.h>
 
 using namespace Firebird;
 
@@ -33,6 +35,29 @@ IXpbBuilder *makeDpb(detail::Status &st, const QString &user, const QString &pas
 }
 
 } // namespace
+
+namespace {
+
+void (*g_onSignal)() = nullptr;
+
+int refuseSignalShutdown(const int reason, const int, void *) {
+  if (reason != fb_shutrsn_signal)
+    return 0;
+  if (g_onSignal)
+    g_onSignal();
+  return 1; // not now: the program closes its attachments itself
+}
+
+} // namespace
+
+void interceptSignalShutdown(void (*onSignal)()) {
+  const bool first = !g_onSignal;
+  g_onSignal = onSignal;
+  if (!first)
+    return;
+  ISC_STATUS_ARRAY status{};
+  fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+}
 
 Connection::Connection() : d(std::make_unique<Private>()) {}
 
