@@ -1,18 +1,23 @@
 #include "app/yedekleme.h"
 
 #include "app/session.h"
+#include "data/dbcreate.h"
 #include "data/fb/backupservice.h"
 #include "data/fb/error.h"
 #include "ui/msg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kres {
 
@@ -34,6 +39,20 @@ QString backupFileName(const QDateTime &when) {
   return when.toString(QStringLiteral("HHmmss.dd.MM.yyyy")) + QStringLiteral("_y_.fbk");
 }
 
+void makeBackupFolder(const QString &folder, const QString &programDir, bool ownerOnly) {
+  QDir().mkpath(folder);
+  if (!ownerOnly)
+    return;
+  // Datayedek and each level under it.
+  const QString top = QDir::cleanPath(QDir(programDir).filePath(QStringLiteral("Datayedek")));
+  for (QString d = folder; d.startsWith(top); d = QFileInfo(d).path()) {
+    QFile::setPermissions(d,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (d == top)
+      break;
+  }
+}
+
 } // namespace kres
 
 TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
@@ -47,8 +66,12 @@ TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
   m_user = dm.db.user();
 
   // The folder is made when the screen opens, also when no backup follows.
+  // The backups hold every family's data and the password verifiers: when
+  // this program writes them itself (the embedded engine) the folders are
+  // its user's alone; a server writes as its own user into a folder it must
+  // be able to enter.
   m_folder = kres::backupFolder(programDir, QDate::currentDate());
-  QDir().mkpath(m_folder);
+  kres::makeBackupFolder(m_folder, programDir, kres::isLocalLocation(m_dbLocation));
 
   auto *heading = new QLabel(QStringLiteral("Veri Tabanı Yedekleme İşlemi :"), this);
   QFont f = heading->font();
@@ -111,6 +134,12 @@ bool TfrmYedekleme::Yedekle() {
   // the program is ending and does not open it again.
   m_dm.closeConnection();
   try {
+    // The file is made readable by its owner only from its first byte.
+    const mode_t oldMask = ::umask(077);
+    struct RestoreMask {
+      mode_t mask;
+      ~RestoreMask() { ::umask(mask); }
+    } restore{oldMask};
     fb::BackupService service(m_dbLocation, m_user, m_password);
     service.backup(m_file, [this](const QString &line) {
       m_lines.append(line);
@@ -118,6 +147,9 @@ bool TfrmYedekleme::Yedekle() {
       m_progress->setValue(m_progress->value() >= 100 ? 0 : m_progress->value() + 1);
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    // Whoever wrote it: owner only, where this program may say so.
+    if (QFileInfo(m_file).ownerId() == ::geteuid())
+      QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   } catch (const fb::Error &e) {
     m_yedekle->setEnabled(true);
     ui::msg::hata(e, this);

@@ -22,6 +22,9 @@ QString monthFolderName(int month);
 QString backupFolder(const QString &programDir, const QDate &date);
 // "HHmmss.dd.MM.yyyy_y_.fbk", e.g. "143005.14.12.2026_y_.fbk".
 QString backupFileName(const QDateTime &when);
+// Makes the backup folder; with `ownerOnly` Datayedek and every level under
+// it are set to 0700.
+void makeBackupFolder(const QString &folder, const QString &programDir, bool ownerOnly);
 
 } // namespace kres
 

@@ -488,10 +488,11 @@ void Generator::users() {
        false},
       {"Sekreter", {"SOZLESMEGOREBILIR", "ONKAYITALABILIR", "RANDEVUGOREBILIR"}, false},
       {"Öğretmen", {"ETKINLIKGOREBILIR", "SADECEKENDISINIFINIGORSUN"}, true}};
-  const QString verifier = makeVerifier(m_opt.userPassword);
   for (const User &u : list) {
+    // A verifier of its own for each user (its own random salt), so that one
+    // stored value does not tell that two users share a password.
     QVariantMap row{{QStringLiteral("ADI"), QString::fromUtf8(u.name)},
-                    {QStringLiteral("SIFRESI"), verifier},
+                    {QStringLiteral("SIFRESI"), makeVerifier(m_opt.userPassword)},
                     {QStringLiteral("SUBENO"), m_branches.front().subeno}};
     for (const QString &r : u.rights)
       row.insert(r, 1);

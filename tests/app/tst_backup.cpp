@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace kres;
 
 namespace {
@@ -51,6 +53,12 @@ struct Fixture {
   // embedded engine; the environment's on the test server).
   static QString password() { return qEnvironmentVariable("ISC_PASSWORD"); }
 };
+
+// The permission bits of a file or folder (0600 ...).
+int modeOf(const QString &path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 } // namespace
 
@@ -91,6 +99,13 @@ private slots:
     QVERIFY2(QRegularExpression(R"(^\d{6}\.\d\d\.\d\d\.\d{4}_y_\.fbk$)").match(files[0]).hasMatch(),
              qPrintable(files[0]));
     QCOMPARE(QDir(folder).filePath(files[0]), y.lastBackupFile());
+    // Every family's data and the password verifiers: the file is its
+    // owner's alone, and so is each folder level this program made for it
+    // (a server writes as its own user and keeps its own rights).
+    QCOMPARE(modeOf(y.lastBackupFile()), 0600);
+    if (!f.db.onServer())
+      for (QString d = folder; d != f.programDir.path(); d = QFileInfo(d).path())
+        QCOMPARE(modeOf(d), 0700);
 
     // The index figures are not refreshed on the way out (that is done after
     // the first full-rights login of a day, in the background).

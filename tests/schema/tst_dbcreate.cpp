@@ -257,9 +257,14 @@ void TestDbCreate::demoDataIsBelievable() {
   QVERIFY(users.size() >= 4);
   QVERIFY(kres::checkPassword(QStringLiteral("yönetici"),
                               users.first().value(QStringLiteral("SIFRESI")).toString()));
-  for (int i = 1; i < users.size(); ++i)
-    QVERIFY(kres::checkPassword(QStringLiteral("kullanıcı"),
-                                users.at(i).value(QStringLiteral("SIFRESI")).toString()));
+  QSet<QString> verifiers;
+  for (int i = 1; i < users.size(); ++i) {
+    const QString stored = users.at(i).value(QStringLiteral("SIFRESI")).toString();
+    QVERIFY(kres::checkPassword(QStringLiteral("kullanıcı"), stored));
+    verifiers.insert(stored);
+  }
+  // Each with its own salt: one shared password does not show in the table.
+  QCOMPARE(verifiers.size(), users.size() - 1);
 }
 
 void TestDbCreate::demoDataIsRepeatable() {
