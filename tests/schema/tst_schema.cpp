@@ -297,7 +297,10 @@ void TestSchema::updateScriptAddsMissingIndexes() {
   QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
   const QString script = QString::fromUtf8(f.readAll());
   for (int run = 0; run < 2; ++run) {
-    fb::ScriptRunner(db.transaction()).run(script, QStringLiteral("guncelle.tnm"));
+    // First as the login runs it (all or nothing), then as isql would.
+    fb::ScriptRunner(db.transaction(),
+                     run == 0 ? fb::ScriptRunner::Mode::Atomic : fb::ScriptRunner::Mode::Isql)
+        .run(script, QStringLiteral("guncelle.tnm"));
     QCOMPARE(present(), added);
   }
 }
