@@ -144,6 +144,37 @@ private slots:
     }
   }
 
+  // The shipped templates hold only what a user types on a Turkish keyboard:
+  // precomposed letters, no combining marks ("Tahsi̇lat" with a dot above the
+  // i shows in the preview caption and the suggested file name), no control
+  // characters other than tab and line breaks, nothing outside Windows-1254.
+  void sampleTemplatesHoldOnlyTypedCharacters() {
+    const QDir dir(sourceDir() + QStringLiteral("/taslak"));
+    const QStringList files = dir.entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    // The letters beyond ASCII that Windows-1254 holds.
+    static const QString extra = QString::fromUtf8(
+        "€‚ƒ„…†‡ˆ‰Š‹Œ‘’“”•–—˜™š›œŸ ¡¢£¤¥¦§¨©ª«¬­®¯°±²³´µ¶·¸¹º»¼½¾¿ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏ"
+        "ĞÑÒÓÔÕÖ×ØÙÚÛÜİŞßàáâãäåæçèéêëìíîïğñòóôõö÷øùúûüışÿ");
+    QStringList found;
+    for (const QString &name : files) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+      for (qsizetype l = 0; l < lines.size(); ++l)
+        for (const QChar c : lines.at(l)) {
+          const bool ascii =
+              c.unicode() < 0x80 && (c.unicode() >= 0x20 || c == u'\t' || c == u'\r');
+          if (!ascii && !extra.contains(c))
+            found << QStringLiteral("%1:%2: U+%3")
+                         .arg(name)
+                         .arg(l + 1)
+                         .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+  }
+
   void refusesFilesItCannotRead_data() {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("expected");
