@@ -42,6 +42,7 @@ enum : quint16 {
   rtRow = 0x0208,
   rtLabelSst = 0x00FD,
   rtNumber = 0x0203,
+  rtBlank = 0x0201,
   rtDbCell = 0x00D7,
   rtWindow2 = 0x023E,
 };
@@ -316,7 +317,15 @@ SheetStream sheetStream(const SheetPart &part, StringTable &sst, bool selected) 
         case Cell::Empty:
           break;
         case Cell::Text:
-          label(c, xfGeneral, cell.text);
+          // An empty text is a blank cell: a shared string of no characters
+          // makes some readers (FreeXL 1.0) refuse the whole file.
+          if (cell.text.isEmpty()) {
+            u16(cells, rtBlank);
+            u16(cells, 6);
+            cellHeader(c, xfGeneral);
+          } else {
+            label(c, xfGeneral, cell.text);
+          }
           break;
         default:
           u16(cells, rtNumber);

@@ -159,8 +159,12 @@ void TestFormats::workbookRoundTrip() {
   const QString path = dir.filePath(QStringLiteral("liste.") + extension(kind));
   Table ikinci;
   ikinci.title = QStringLiteral("Kasa: Mayıs/2024");
-  ikinci.columns = {{QStringLiteral("Tutar"), ColumnKind::Money}};
-  ikinci.rows = {{qint64(99)}, {12.345}};
+  ikinci.columns = {{QStringLiteral("Tutar"), ColumnKind::Money},
+                    {QString::fromUtf16(u"Açıklama"), ColumnKind::Text},
+                    {QStringLiteral("Not"), ColumnKind::Auto}};
+  // Empty texts (not null values) in a text and an untyped column.
+  ikinci.rows = {{qint64(99), QStringLiteral(""), QStringLiteral("")},
+                 {12.345, QStringLiteral("son"), 7}};
   writeWorkbook({ornekTablo(), ikinci}, path, kind);
 
   const QList<Sheet> sheets = readWorkbook(path);
@@ -189,6 +193,10 @@ void TestFormats::workbookRoundTrip() {
   QCOMPARE(s.cell(4, 7).toDouble(), 42.0);
   QCOMPARE(sheets[1].cell(2, 1).toDouble(), 0.99);
   QCOMPARE(sheets[1].cell(3, 1).toDouble(), 12.35);
+  QVERIFY(sheets[1].cell(2, 2).toString().isEmpty());
+  QVERIFY(sheets[1].cell(2, 3).toString().isEmpty());
+  QCOMPARE(sheets[1].cell(3, 2).toString(), QStringLiteral("son"));
+  QCOMPARE(sheets[1].cell(3, 3).toDouble(), 7.0);
 }
 
 // 70,000 rows do not fit one sheet of 65,536: the rest continues on a second
