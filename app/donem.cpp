@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "data/fb/error.h"
+#include "ui/editors.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
@@ -152,6 +153,8 @@ TfrmDonemEkle::TfrmDonemEkle(TdModulKres &dm, fb::Dataset &donem, QWidget *paren
 }
 
 bool TfrmDonemEkle::Kaydet() {
+  if (!ui::checkDates(this))
+    return false;
   return ui::guard(this, [this] {
     const bool varsayilan = m_donem.value(QStringLiteral("VARSAYILAN")).toInt() == 1;
     if (varsayilan) {
@@ -363,6 +366,13 @@ TfrmDonemAktar::TfrmDonemAktar(TdModulKres &dm, QWidget *parent) : QDialog(paren
   m_adi->setAccessibleName(QStringLiteral("Adı"));
   m_soyadi = new QLineEdit(left);
   m_soyadi->setAccessibleName(QStringLiteral("Soyadı"));
+  // The names are compared with the student's columns: no longer than those.
+  ui::guard(this, [this, &dm] {
+    for (const auto &[box, column] :
+         {std::pair{m_adi, QStringLiteral("ADI")}, std::pair{m_soyadi, QStringLiteral("SOYADI")}})
+      if (const int n = fb::columnLength(dm.tr, QStringLiteral("OGRENCI"), column); n > 0)
+        box->setMaxLength(n);
+  });
   m_kaynak = new QComboBox(left);
   m_kaynak->setAccessibleName(QStringLiteral("Dönem"));
   auto *filters = new QFormLayout;

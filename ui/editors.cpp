@@ -1,6 +1,8 @@
 #include "ui/editors.h"
 
+#include "data/fb/abstractdataset.h"
 #include "ui/icons.h"
+#include "ui/msg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -156,12 +160,45 @@ void DateEdit::keyPressEvent(QKeyEvent *e) {
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *e) {
-  // A half-typed or impossible date goes back to what is stored.
-  if (!isEmpty() && !date().isValid())
-    setDate(m_shown);
-  else if (isEmpty() && m_shown.isValid())
-    setDate(m_shown);
   QLineEdit::focusOutEvent(e);
+  // Not when the window loses the focus or the calendar opens; after the
+  // focus has settled, and only while the box is still shown (a window
+  // closed by the click that took the focus asks nothing).
+  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason &&
+      isWrong())
+    QTimer::singleShot(0, this, &DateEdit::warnIfWrong);
+}
+
+QString DateEdit::wrongDateMessage() const {
+  return QStringLiteral("\"%1\" Alanına Yanlış Tarih Girdiniz!").arg(accessibleName());
+}
+
+void DateEdit::warnIfWrong() {
+  if (m_warning || hasFocus() || !isVisible() || !isEnabled() || isReadOnly() || !isWrong())
+    return;
+  m_warning = true;
+  msg::uyari(wrongDateMessage(), this);
+  m_warning = false;
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool checkDates(QWidget *root) {
+  if (!root)
+    return true;
+  for (DateEdit *e : root->findChildren<DateEdit *>()) {
+    if (e->isHidden() || !e->isEnabled() || e->isReadOnly() || !e->isWrong())
+      continue;
+    // A box on a tab not shown: that tab first.
+    for (QWidget *w = e; w && !w->isWindow(); w = w->parentWidget())
+      if (auto *tabs = qobject_cast<QTabWidget *>(
+              w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        if (const int i = tabs->indexOf(w); i >= 0)
+          tabs->setCurrentIndex(i);
+    msg::uyari(e->wrongDateMessage(), e);
+    e->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return true;
 }
 
 // ---- TimeEdit -----------------------------------------------------------------
@@ -264,6 +301,35 @@ void IntEdit::setNumber(std::optional<int> n) {
 }
 
 // ---- LookupCombo --------------------------------------------------------------
+
+void LookupCombo::setModel(QAbstractItemModel *model) {
+  for (const auto &c : std::as_const(m_modelConnections))
+    disconnect(c);
+  m_modelConnections.clear();
+  QComboBox::setModel(model);
+  if (!model)
+    return;
+  // The list view keeps its column only while the model has it; a model
+  // without columns yet (a dataset not open) left it on column 0.
+  m_modelConnections
+      << connect(model, &QAbstractItemModel::modelReset, this, &LookupCombo::takeColumn)
+      << connect(model, &QAbstractItemModel::layoutChanged, this, &LookupCombo::takeColumn)
+      << connect(model, &QAbstractItemModel::columnsInserted, this, &LookupCombo::takeColumn);
+  takeColumn();
+}
+
+void LookupCombo::setLookup(QAbstractItemModel *model, const QString &displayField) {
+  m_displayField = displayField;
+  setModel(model);
+}
+
+void LookupCombo::takeColumn() {
+  int column = modelColumn();
+  if (!m_displayField.isEmpty())
+    if (auto *ds = qobject_cast<fb::AbstractDataset *>(model()))
+      column = std::max(0, ds->fieldIndex(m_displayField));
+  setModelColumn(column);
+}
 
 void LookupCombo::keyPressEvent(QKeyEvent *e) {
   if (!isEditable() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&

@@ -21,6 +21,11 @@ namespace ui {
 
 // A date "dd.MM.yyyy" that may stay empty, with a calendar behind the button
 // at its right (also F4 or Alt+Down).
+//
+// What was typed stays as typed. A date that is not complete or does not
+// exist (31.02.2026) is never stored: leaving the box says
+// "\"<caption>\" Alanına Yanlış Tarih Girdiniz!" (the caption is the box's
+// accessible name) and puts the focus back, and saving asks checkDates first.
 class DateEdit : public QLineEdit {
   Q_OBJECT
 public:
@@ -28,6 +33,9 @@ public:
   QDate date() const; // null when empty or not a complete valid date
   void setDate(const QDate &d);
   bool isEmpty() const;
+  // Something typed that is not a date: half a date or a day that does not exist.
+  bool isWrong() const { return !isEmpty() && !date().isValid(); }
+  QString wrongDateMessage() const;
   void showCalendar();
 
 Q_SIGNALS:
@@ -38,8 +46,15 @@ protected:
   void focusOutEvent(QFocusEvent *e) override;
 
 private:
+  void warnIfWrong();
   QDate m_shown;
+  bool m_warning = false;
 };
+
+// Before saving: the first date box within `root` (also on a tab not shown)
+// holding a wrong date says so, as leaving it would, and gets the focus.
+// Hidden, disabled and read-only boxes do not count. True when none is wrong.
+bool checkDates(QWidget *root);
 
 // A time "hh:mm" that may stay empty.
 class TimeEdit : public QLineEdit {
@@ -92,16 +107,30 @@ public:
 
 // A drop-down over the rows of a model (a lookup dataset), showing one column;
 // Delete empties it. With no matching row it shows empty.
+//
+// The column shown is taken again whenever the model's columns change, so a
+// lookup given its model and column before the dataset is open (and so before
+// it has any column) lists its rows once the dataset opens. A column named by
+// its field is looked up in the dataset each time.
 class LookupCombo : public QComboBox {
   Q_OBJECT
 public:
   using QComboBox::QComboBox;
+  void setModel(QAbstractItemModel *model) override;
+  // The rows of a model showing the column of that field name (the dataset's
+  // first column when it has no such field).
+  void setLookup(QAbstractItemModel *model, const QString &displayField);
 
 Q_SIGNALS:
   void cleared();
 
 protected:
   void keyPressEvent(QKeyEvent *e) override;
+
+private:
+  void takeColumn();
+  QString m_displayField;
+  QList<QMetaObject::Connection> m_modelConnections;
 };
 
 // A picture with "Resim Ekle", "Resim Sil" and "Göster"; the buttons only ask

@@ -10,6 +10,7 @@
 #include "ui/turkish.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -241,8 +244,6 @@ QWidget *FieldForm::buildEditor(Bound &b) {
   case FieldKind::Text:
   case FieldKind::Password: {
     auto *e = new QLineEdit;
-    if (o.maxLength > 0)
-      e->setMaxLength(o.maxLength);
     if (f.kind == FieldKind::Password)
       setHashPasswordMask(e);
     e->setReadOnly(o.readOnly);
@@ -268,8 +269,22 @@ QWidget *FieldForm::buildEditor(Bound &b) {
     e->setMinimumHeight(e->fontMetrics().lineSpacing() * 3 + 12);
     e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(e, &QPlainTextEdit::textChanged, this, [this, &b, e] {
-      if (!m_filling)
-        write(b, orNull(e->toPlainText()));
+      if (m_filling)
+        return;
+      QString text = e->toPlainText();
+      const int n = lengthOf(b);
+      if (n > 0 && text.size() > n) {
+        // Typed or pasted past the column's size: the rest is cut off.
+        text.truncate(n);
+        QTextCursor at = e->textCursor();
+        const int pos = std::min(at.position(), n);
+        const QSignalBlocker block(e);
+        e->setPlainText(text);
+        at = e->textCursor();
+        at.setPosition(pos);
+        e->setTextCursor(at);
+      }
+      write(b, orNull(text));
     });
     return e;
   }
@@ -333,8 +348,7 @@ QWidget *FieldForm::buildEditor(Bound &b) {
     auto *e = new LookupCombo;
     e->setMaxVisibleItems(o.dropDownRows);
     if (fb::AbstractDataset *lookup = o.lookup) {
-      e->setModel(lookup);
-      e->setModelColumn(std::max(0, lookup->fieldIndex(o.lookupDisplay)));
+      e->setLookup(lookup, o.lookupDisplay);
       // The lookup list may be re-read while the form is open; show the
       // stored key again when its rows change.
       auto again = [this, &b] { fill(b); };
@@ -383,9 +397,33 @@ void FieldForm::setDataset(fb::AbstractDataset *dataset) {
 }
 
 void FieldForm::refresh() {
+  applyLengths();
   for (Bound *b : std::as_const(m_fields))
     fill(*b);
   updateEnabled();
+}
+
+int FieldForm::lengthOf(const Bound &b) const {
+  const int column = m_dataset ? m_dataset->fieldLength(b.field.column) : 0;
+  const int own = b.field.options.maxLength;
+  if (own > 0 && column > 0)
+    return std::min(own, column);
+  return std::max(own, column);
+}
+
+void FieldForm::applyLengths() {
+  // Text longer than its column never reaches the database.
+  for (Bound *b : std::as_const(m_fields)) {
+    QLineEdit *line = nullptr;
+    if (b->field.kind == FieldKind::Text || b->field.kind == FieldKind::Password)
+      line = static_cast<QLineEdit *>(b->editor);
+    else if (b->field.kind == FieldKind::Choice)
+      line = static_cast<QComboBox *>(b->editor)->lineEdit();
+    if (line) {
+      const int n = lengthOf(*b);
+      line->setMaxLength(n > 0 ? n : 32767);
+    }
+  }
 }
 
 void FieldForm::onDataChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {

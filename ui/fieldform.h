@@ -32,7 +32,7 @@ struct FieldOptions {
   bool required = false; // the caption gets a "*"
   bool upperCase = false;
   bool readOnly = false;
-  int maxLength = 0;
+  int maxLength = 0; // also limited by the size of the column the field is bound to
   // Integer
   int minimum = 0;
   int maximum = 999999999;
@@ -109,6 +109,10 @@ private:
   void write(Bound &b, const QVariant &value);
   void loadPicture(Bound &b);
   void updateEnabled();
+  // The characters a field takes: its own maxLength and its column's size,
+  // the smaller of those given; 0 when neither is.
+  int lengthOf(const Bound &b) const;
+  void applyLengths();
   void onDataChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
 
   QList<Bound *> m_fields;

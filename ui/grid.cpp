@@ -79,6 +79,15 @@ public:
     }
   }
 
+  // The longest text each filter box takes (0: no limit of its own).
+  void setFilterLengths(const QList<int> &lengths) {
+    for (int c = 0; c < m_editors.size(); ++c)
+      if (auto *line = qobject_cast<QLineEdit *>(m_editors.at(c))) {
+        const int n = lengths.value(c);
+        line->setMaxLength(n > 0 ? n : 32767);
+      }
+  }
+
   void setFilterVisible(bool visible) {
     m_filterVisible = visible;
     for (QWidget *e : std::as_const(m_editors))
@@ -187,8 +196,7 @@ public:
     const GridColumnOptions &o = c.options;
     if (o.lookup) {
       auto *e = new LookupCombo(parent);
-      e->setModel(o.lookup);
-      e->setModelColumn(std::max(0, o.lookup->fieldIndex(o.lookupDisplay)));
+      e->setLookup(o.lookup, o.lookupDisplay);
       e->setMaxVisibleItems(o.dropDownRows);
       return e;
     }
@@ -200,14 +208,22 @@ public:
       return e;
     }
     switch (c.format) {
-    case ColumnFormat::Date:
-      return new DateEdit(parent);
+    case ColumnFormat::Date: {
+      auto *e = new DateEdit(parent);
+      e->setAccessibleName(c.caption);
+      return e;
+    }
     case ColumnFormat::Time:
       return new TimeEdit(parent);
     case ColumnFormat::Money:
       return new MoneyEdit(parent);
-    default:
-      return QStyledItemDelegate::createEditor(parent, option, index);
+    default: {
+      QWidget *e = QStyledItemDelegate::createEditor(parent, option, index);
+      if (auto *line = qobject_cast<QLineEdit *>(e); line && m_model->dataset())
+        if (const int n = m_model->dataset()->fieldLength(c.field); n > 0)
+          line->setMaxLength(n);
+      return e;
+    }
     }
   }
 
@@ -249,6 +265,8 @@ public:
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
       v = combo->currentText().isEmpty() ? QVariant() : QVariant(combo->currentText());
     } else if (auto *e = qobject_cast<DateEdit *>(editor)) {
+      if (e->isWrong())
+        return; // not a date: what is stored stays
       v = e->date().isValid() ? QVariant(e->date()) : QVariant();
     } else if (auto *e = qobject_cast<TimeEdit *>(editor)) {
       v = e->time().isValid() ? QVariant(e->time()) : QVariant();
@@ -534,6 +552,7 @@ void Grid::setColumns(const QList<GridColumn> &columns) {
   m_columns = columns;
   m_model->setColumns(columns);
   m_header->setColumns(columns);
+  applyFilterLengths();
   applyColumns();
 }
 
@@ -591,9 +610,19 @@ void Grid::setDataset(fb::AbstractDataset *dataset) {
   m_dataset = dataset;
   m_model->setDataset(dataset);
   if (dataset)
-    m_datasetConnections << connect(dataset, &fb::AbstractDataset::currentRowChanged, this,
-                                    [this] { syncFromDataset(); });
+    m_datasetConnections << connect(dataset, &fb::AbstractDataset::currentRowChanged, this, [this] {
+      syncFromDataset();
+    }) << connect(dataset, &QAbstractItemModel::modelReset, this, &Grid::applyFilterLengths);
+  applyFilterLengths();
   syncFromDataset();
+}
+
+void Grid::applyFilterLengths() {
+  // A filter text is compared with its column: it need not be longer.
+  QList<int> lengths;
+  for (const GridColumn &c : std::as_const(m_columns))
+    lengths << (m_dataset ? m_dataset->fieldLength(c.field) : 0);
+  m_header->setFilterLengths(lengths);
 }
 
 void Grid::setReadOnly(bool readOnly) {
@@ -798,6 +827,11 @@ QList<int> Grid::listedRows() const {
     if (!r.groupHeader)
       out << r.row;
   return out;
+}
+
+bool Grid::isCurrentRowListed() const {
+  const int r = m_dataset ? m_dataset->currentRow() : -1;
+  return r >= 0 && listedRows().contains(r);
 }
 
 QList<Grid::ShownRow> Grid::shownRows() const {

@@ -151,6 +151,10 @@ public:
     int row = -1;         // the dataset row of a data row
   };
   QList<ShownRow> shownRows() const; // groups expanded, as exported
+  // Whether the dataset's current row is one the grid lists. A row hidden by
+  // the filter row is not what the user sees selected: commands on "the
+  // selected row" leave it alone.
+  bool isCurrentRowListed() const;
   QString cellText(int row, const QString &field) const;
   // The stored value itself, for the screen's own code (also of a password).
   QVariant cellValue(int row, const QString &field) const;
@@ -184,6 +188,7 @@ protected:
 
 private:
   void applyColumns();
+  void applyFilterLengths();
   void syncFromDataset();
   void onViewCurrentChanged(const QModelIndex &current);
   int datasetRowOf(const QModelIndex &viewIndex) const;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "data/fb/error.h"
+#include "ui/fieldform.h"
+#include "ui/grid.h"
 
 namespace ui::msg {
 namespace {
@@ -99,7 +101,36 @@ void hata(const QString &text, QWidget *parent) {
   show(QStringLiteral("Hata"), text, Icon::Critical, false, parent);
 }
 
+namespace {
+
+// The caption the window shows for a column: the label of a field bound to
+// it or the heading of a grid column showing it; the column's own name when
+// the window shows it nowhere.
+QString captionOf(const QString &column, QWidget *parent) {
+  QWidget *window = parent ? parent->window() : QApplication::activeWindow();
+  if (window) {
+    for (const FieldForm *form : window->findChildren<FieldForm *>())
+      if (form->columns().contains(column, Qt::CaseInsensitive))
+        if (QWidget *e = form->editor(column); e && !e->accessibleName().isEmpty())
+          return e->accessibleName();
+    for (const Grid *grid : window->findChildren<Grid *>())
+      for (const GridColumn &c : grid->columns())
+        if (c.field.compare(column, Qt::CaseInsensitive) == 0 && !c.caption.trimmed().isEmpty())
+          return c.caption.trimmed();
+  }
+  return column;
+}
+
+} // namespace
+
 void hata(const fb::Error &error, QWidget *parent) {
+  // A character the database cannot hold is the user's text to mend, named
+  // by the field's caption.
+  if (error.isUnstorableCharacter()) {
+    uyari(fb::Error::unstorableMessage(captionOf(error.field(), parent), error.character()),
+          parent);
+    return;
+  }
   hata(error.message(), parent);
 }
 

@@ -18,6 +18,10 @@ int AbstractDataset::fieldIndex(const QString &name) const {
   return -1;
 }
 
+int AbstractDataset::fieldLength(const QString &) const {
+  return 0;
+}
+
 QVariant AbstractDataset::value(int row, int column) const {
   const QStringList names = fieldNames();
   if (column < 0 || column >= names.size())

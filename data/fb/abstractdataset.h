@@ -27,6 +27,9 @@ public:
   virtual QStringList fieldNames() const = 0;
   int fieldIndex(const QString &name) const; // -1 when there is no such field
   bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+  // The characters a text field holds (VARCHAR(60): 60); 0 when the field is
+  // not a text of fixed size or its size is not known.
+  virtual int fieldLength(const QString &name) const;
 
   // Rows
   bool isEmpty() const { return rowCount() == 0; }

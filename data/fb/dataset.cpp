@@ -552,6 +552,18 @@ QStringList Dataset::fieldNames() const {
   return d->fieldNames;
 }
 
+int Dataset::fieldLength(const QString &name) const {
+  const int i = d->fieldIndex.value(name.toUpper(), -1);
+  if (i < 0 || i >= d->layout.size())
+    return 0;
+  const Query::Column &c = d->layout.at(i);
+  if (c.type != SQL_TEXT && c.type != SQL_VARYING)
+    return 0;
+  // The server gives the size in bytes of the connection's character set.
+  const unsigned bytesPerChar = c.charSet == 4 ? 4 : c.charSet == 3 ? 3 : 1;
+  return int(c.length / bytesPerChar);
+}
+
 int Dataset::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : int(d->rows.size());
 }
@@ -637,9 +649,11 @@ void Dataset::post() {
     const QVariant &v = values.at(i);
     if (v.metaType().id() == QMetaType::QString) {
       const qsizetype bad = detail::unencodable1254(v.toString());
-      if (bad >= 0)
-        throw Error(QStringLiteral("'%1' alanına \"%2\" karakteri kaydedilemez")
-                        .arg(d->fields.at(i).name, v.toString().mid(bad, 1)));
+      if (bad >= 0) {
+        const QString text = v.toString();
+        const qsizetype n = text.at(bad).isHighSurrogate() && bad + 1 < text.size() ? 2 : 1;
+        throw Error::unstorableCharacter(d->fields.at(i).name, text.mid(bad, n));
+      }
     }
   }
   // The table's columns read back after writing: trigger-filled and computed
@@ -754,6 +768,32 @@ void Dataset::remove() {
   const int now = d->rows.empty() ? -1 : std::min(row, int(d->rows.size()) - 1);
   setCurrentRowSilently(now);
   Q_EMIT currentRowChanged(now);
+}
+
+void Dataset::moveRow(int from, int to) {
+  const int n = int(d->rows.size());
+  if (from < 0 || from >= n || to < 0 || to >= n || from == to || isModified())
+    return;
+  Q_EMIT layoutAboutToBeChanged();
+  const quintptr r = d->rows[size_t(from)];
+  d->rows.erase(d->rows.begin() + from);
+  d->rows.insert(d->rows.begin() + to, r);
+  // The rows between the two places move by one toward the old place.
+  auto moved = [from, to](int row) {
+    if (row == from)
+      return to;
+    if (from < row && row <= to)
+      return row - 1;
+    if (to <= row && row < from)
+      return row + 1;
+    return row;
+  };
+  for (const QModelIndex &i : persistentIndexList())
+    changePersistentIndex(i, index(moved(i.row()), i.column()));
+  const int current = currentRow();
+  setCurrentRowSilently(moved(current));
+  Q_EMIT layoutChanged();
+  Q_EMIT currentRowChanged(currentRow());
 }
 
 qint64 Dataset::storageBytes() const {

@@ -54,12 +54,18 @@ public:
   void refresh();
   Transaction &transaction();
 
+  // Moves a row to index `to` of the list (a row just saved to its place in
+  // the list's order); nothing is written. The current row stays the same
+  // row. Not while an edit is pending.
+  void moveRow(int from, int to);
+
   // The ID of the current row (0 when none or not stored yet).
   qint64 currentId() const;
   bool locateId(qint64 id);
 
   // AbstractDataset
   QStringList fieldNames() const override;
+  int fieldLength(const QString &name) const override;
   using AbstractDataset::value;
   QVariant value(int row, const QString &field) const override;
   QVariant value(int row, int column) const override;

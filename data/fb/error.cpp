@@ -6,6 +6,17 @@ Error::Error(const QString &message, int sqlCode, int gdsCode)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode),
       m_gdsCode(gdsCode) {}
 
+Error Error::unstorableCharacter(const QString &field, const QString &character) {
+  Error e(unstorableMessage(field, character));
+  e.m_field = field;
+  e.m_character = character;
+  return e;
+}
+
+QString Error::unstorableMessage(const QString &field, const QString &character) {
+  return QStringLiteral("'%1' alanına \"%2\" karakteri kaydedilemez").arg(field, character);
+}
+
 bool Error::isUpdateConflict() const {
   switch (m_gdsCode) {
   case 335544345: // lock conflict on no wait transaction

@@ -18,7 +18,17 @@ public:
   // transaction holds the row. The user may try again later.
   bool isUpdateConflict() const;
 
+  // A text the database's character set (Windows-1254) cannot hold: the
+  // field (or parameter) it was meant for and the character refused.
+  static Error unstorableCharacter(const QString &field, const QString &character);
+  bool isUnstorableCharacter() const { return !m_character.isEmpty(); }
+  QString field() const { return m_field; }
+  QString character() const { return m_character; }
+  // "'<field>' alanına "<character>" karakteri kaydedilemez"
+  static QString unstorableMessage(const QString &field, const QString &character);
+
 private:
+  QString m_field, m_character;
   QString m_message;
   int m_sqlCode = 0;
   int m_gdsCode = 0;

@@ -116,7 +116,7 @@ QByteArray encode1254(const QString &text, const QString &what) {
       QString c = text.mid(i, 1);
       if (text.at(i).isHighSurrogate() && i + 1 < text.size())
         c = text.mid(i, 2);
-      throw Error(QStringLiteral("'%1' alanına \"%2\" karakteri kaydedilemez").arg(what, c));
+      throw Error::unstorableCharacter(what, c);
     }
     o[i] = char(b);
   }

@@ -786,4 +786,14 @@ qint64 nextId(Transaction &t, const QString &table) {
       .toLongLong();
 }
 
+int columnLength(Transaction &t, const QString &table, const QString &column) {
+  return Query::scalar(
+             t,
+             QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r"
+                            " join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                            " where r.RDB$RELATION_NAME = :t and r.RDB$FIELD_NAME = :c"),
+             {{QStringLiteral("t"), table.toUpper()}, {QStringLiteral("c"), column.toUpper()}})
+      .toInt();
+}
+
 } // namespace fb

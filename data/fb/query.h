@@ -78,4 +78,8 @@ private:
 // Next value of GEN_<TABLE>_ID.
 qint64 nextId(Transaction &t, const QString &table);
 
+// The characters a text column of a table holds (VARCHAR(60): 60); 0 when it
+// is not a text column or there is no such column.
+int columnLength(Transaction &t, const QString &table, const QString &column);
+
 } // namespace fb

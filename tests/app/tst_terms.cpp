@@ -251,6 +251,18 @@ private slots:
       t.Listele();
       QVERIFY2(t.source()->rowCount() == c.rows, qPrintable(c.adi + "/" + c.soyadi));
     }
+    // Names longer than the student's columns (60) are cut where typed, so
+    // the search never meets the database's truncation error.
+    ui::msg::clearShown();
+    const QString uzun = "Ela" + QString(67, QChar(u'a'));
+    t.adi()->setText(uzun);
+    t.soyadi()->setText(uzun);
+    QCOMPARE(t.adi()->text(), uzun.left(60));
+    QCOMPARE(t.soyadi()->text(), uzun.left(60));
+    t.sourceTerm()->setCurrentIndex(t.sourceTerm()->findData(eski));
+    t.Listele();
+    QVERIFY2(f.texts().isEmpty(), qPrintable(f.texts().join('\n')));
+    QCOMPARE(t.source()->rowCount(), 0);
   }
 
   void bulkTransferIsOneTransaction() {

@@ -12,9 +12,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -190,6 +192,93 @@ private Q_SLOTS:
     time->selectAll();
     QTest::keyClicks(time, QStringLiteral("0945"));
     QCOMPARE(f.stored("SAAT"), QVariant(QTime(9, 45)));
+  }
+
+  // A date that is not one (half typed, or a day that does not exist) keeps
+  // what was typed; leaving the box and checking before a save both say
+  // "\"<caption>\" Alanına Yanlış Tarih Girdiniz!" and bring the focus back.
+  // Nothing is stored until the date is whole.
+  void wrongDateKeptAndReported_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("olmayan gün") << "31022021";
+    QTest::newRow("yarım") << "1203";
+  }
+  void wrongDateKeptAndReported() {
+    QFETCH(QString, typed);
+    QDialog dialog;
+    Fixture f;
+    auto *layout = new QVBoxLayout(&dialog);
+    f.form.setParent(&dialog);
+    layout->addWidget(&f.form);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    ui::msg::script();
+    const QString message = QStringLiteral("\"Doğum Tarihi\" Alanına Yanlış Tarih Girdiniz!");
+
+    auto *date = f.editor<ui::DateEdit>("DOGUMTARIHI");
+    f.form.focusField("DOGUMTARIHI");
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, typed);
+    const QString shown = date->text();
+    f.form.focusField("SAAT");
+    QTRY_COMPARE(ui::msg::shown().size(), 1);
+    QCOMPARE(ui::msg::shown().last().caption, QStringLiteral("Uyarı"));
+    QCOMPARE(ui::msg::shown().last().text, message);
+    QCOMPARE(date->text(), shown);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QVERIFY(f.stored("DOGUMTARIHI").isNull());
+
+    // Before saving, also from another field.
+    f.form.focusField("ADI");
+    ui::msg::clearShown();
+    QVERIFY(!ui::checkDates(&f.form));
+    QCOMPARE(ui::msg::shown().size(), 1);
+    QCOMPARE(ui::msg::shown().last().text, message);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QCOMPARE(date->text(), shown);
+
+    // A read-only or hidden box is not asked about; an empty one is fine.
+    f.form.setFieldVisible("DOGUMTARIHI", false);
+    QVERIFY(ui::checkDates(&f.form));
+    f.form.setFieldVisible("DOGUMTARIHI", true);
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    QVERIFY(ui::checkDates(&f.form));
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, QStringLiteral("28022021"));
+    QVERIFY(ui::checkDates(&f.form));
+    QCOMPARE(f.stored("DOGUMTARIHI"), QVariant(QDate(2021, 2, 28)));
+    ui::msg::clearShown();
+    f.form.focusField("SAAT");
+    QTest::qWait(20);
+    QVERIFY(ui::msg::shown().isEmpty());
+  }
+
+  // A lookup given its model and column while the model has no columns yet
+  // (a dataset not open) lists the rows of that column once they come.
+  void lookupGivenBeforeItsColumns() {
+    QStandardItemModel rows;
+    ui::LookupCombo box;
+    box.setModel(&rows);
+    box.setModelColumn(1);
+    rows.setColumnCount(2);
+    rows.appendRow({new QStandardItem("10"), new QStandardItem("Papatya")});
+    rows.appendRow({new QStandardItem("11"), new QStandardItem("Lale")});
+    auto *list = qobject_cast<QListView *>(box.view());
+    QVERIFY(list);
+    QCOMPARE(list->modelColumn(), 1);
+    QCOMPARE(box.itemText(1), QStringLiteral("Lale"));
+
+    // By field name: found again whenever the dataset's columns change.
+    fb::MemoryDataset classes{{"ID", "SINIFADI"}};
+    classes.appendRow({10, "Papatya"});
+    ui::LookupCombo named;
+    named.setLookup(&classes, "SINIFADI");
+    QCOMPARE(named.modelColumn(), 1);
+    QCOMPARE(qobject_cast<QListView *>(named.view())->modelColumn(), 1);
+    QCOMPARE(named.itemText(0), QStringLiteral("Papatya"));
   }
 
   void money_data() {
