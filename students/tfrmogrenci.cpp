@@ -15,9 +15,11 @@
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/msg.h"
+#include "ui/turkish.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -378,15 +380,11 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
   for (int i = 1; i < sira.size(); ++i)
     QWidget::setTabOrder(sira.at(i - 1), sira.at(i));
 
-  // Leaving these fields runs their checks; a half-typed date keeps its text
-  // until "Kaydet" reports it.
+  // Leaving these fields runs their checks.
   m_soyadiKutu = m_genel->editor("SOYADI");
   m_tcKutu = m_genel->editor("TCKIMLIKNO");
   m_soyadiKutu->installEventFilter(this);
   m_tcKutu->installEventFilter(this);
-  for (QWidget *w : {m_genel->editor("DOGUMTARIHI"), m_genel->editor("KRESBASLANGICTARIHI"),
-                     m_sinif->editor("AYRILISTARIHI")})
-    w->installEventFilter(this);
 }
 
 void TfrmOgrenci::aramaAlaniniKur(QWidget *alan) {
@@ -613,10 +611,6 @@ bool TfrmOgrenci::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() != QEvent::FocusOut)
     return QWidget::eventFilter(watched, event);
   const auto reason = static_cast<QFocusEvent *>(event)->reason();
-  if (auto *tarih = qobject_cast<ui::DateEdit *>(watched)) {
-    // A date that is not one yet keeps what was typed; "Kaydet" reports it.
-    return !tarih->isEmpty() && !tarih->date().isValid();
-  }
   // A box or menu of our own taking the focus is not leaving the field.
   if (m_soruda || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
     return false;
@@ -964,6 +958,8 @@ void TfrmOgrenci::Ara() {
 }
 
 void TfrmOgrenci::DigerAra() {
+  if (!ui::checkDates(m_kayitBas->parentWidget()))
+    return;
   kres::queries::StudentListFilter f = temelFiltre();
   f.ogrenciSubesi = true;
   f.turkishOrder = false;
@@ -1013,27 +1009,33 @@ void TfrmOgrenci::YeniOgrenci() {
 }
 
 bool TfrmOgrenci::gecersizTarihVar() {
-  struct Tarih {
-    ui::FieldForm *form;
-    const char *alan;
-    QString mesaj;
-    QString baslik;
-  };
-  const Tarih tarihler[] = {
-      {m_genel, "DOGUMTARIHI", s("Doğum Tarihini Yanlış Girdiniz!"), s("Bilgi")},
-      {m_genel, "KRESBASLANGICTARIHI", s("\"Kayıt Tarihi\" Alanına Yanlış Tarih Girdiniz!"),
-       s("Uyarı")},
-      {m_sinif, "AYRILISTARIHI", s("\"Tarih\" Alanına Yanlış Tarih Girdiniz!"), s("Uyarı")}};
-  for (const Tarih &t : tarihler) {
-    auto *e = qobject_cast<ui::DateEdit *>(t.form->editor(QString::fromLatin1(t.alan)));
-    if (e && e->isVisible() && !e->isEmpty() && !e->date().isValid()) {
-      anaSayfayiGoster();
-      ui::msg::goster(t.baslik, t.mesaj, ui::msg::Icon::Warning, this);
-      t.form->focusField(QString::fromLatin1(t.alan));
+  // The card's dates are on the first page; the kit's rule says which and
+  // where.
+  for (ui::FieldForm *f : {m_genel, m_sinif})
+    if (!ui::checkDates(f))
       return true;
-    }
-  }
   return false;
+}
+
+void TfrmOgrenci::yerineTasi() {
+  const int from = m_tblOgrenci->currentRow();
+  if (from < 0)
+    return;
+  QCollator sira(ui::turkishLocale());
+  auto once = [&](int a, int b) {
+    for (const char *alan : {"ADI", "SOYADI"}) {
+      const int k = sira.compare(m_tblOgrenci->value(a, QString::fromLatin1(alan)).toString(),
+                                 m_tblOgrenci->value(b, QString::fromLatin1(alan)).toString());
+      if (k != 0)
+        return k < 0;
+    }
+    return m_tblOgrenci->value(a, "ID").toLongLong() < m_tblOgrenci->value(b, "ID").toLongLong();
+  };
+  int to = 0;
+  for (int r = 0, n = m_tblOgrenci->rowCount(); r < n; ++r)
+    if (r != from && once(r, from))
+      ++to;
+  m_tblOgrenci->moveRow(from, to);
 }
 
 bool TfrmOgrenci::Kaydet() {
@@ -1074,9 +1076,11 @@ bool TfrmOgrenci::Kaydet() {
   }
 
   const kres::Session &oturum = kres::session();
+  bool yeni = false;
   try {
     // From the first write on, a rollback must read the list again.
     m_yazilmamisIs = true;
+    yeni = m_tblOgrenci->state() == fb::AbstractDataset::State::Insert;
     m_tblOgrenci->post();
     const qint64 id = m_tblOgrenci->value("ID").toLongLong();
 
@@ -1114,6 +1118,8 @@ bool TfrmOgrenci::Kaydet() {
     return false;
   }
 
+  if (yeni)
+    yerineTasi();
   ogrenciDegisti();
   anaSayfayiGoster();
   odakla(QStringLiteral("SINIFI"));

@@ -149,6 +149,9 @@ private:
   void odakla(const QString &alan);
   bool kayitliOgrenciVar(bool uyar);
   bool gecersizTarihVar();
+  // A student saved new goes to its place in the list: first name, then
+  // surname, in Turkish alphabetical order, as the list read again shows it.
+  void yerineTasi();
   // Opens a screen of the registry for the current student; a screen the
   // program does not have yet gives the main window's not-ready note.
   bool ekranHazir(const QString &formClass);

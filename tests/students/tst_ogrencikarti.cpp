@@ -103,6 +103,7 @@ private Q_SLOTS:
   void kaydetKontrolleri_data();
   void kaydetKontrolleri();
   void yeniOgrenciKaydedilirVeDoneme_Yazilir();
+  void yeniOgrenciTurkceSiradaYerineGecer();
   void egitimSatiriOlmayanOgrenciIlkKayittaSatirAlir();
   void bosDonemdeKartYeniOgrenciyleAcilir();
   void kaydedilmeyenYeniOgrenciIzBirakmaz();
@@ -376,6 +377,37 @@ void TestOgrenciKarti::kaydetKontrolleri() {
   QVERIFY(odakta);
   QVERIFY2(odakta == form->editor(odak) || form->editor(odak)->isAncestorOf(odakta),
            qPrintable(odakta->accessibleName()));
+}
+
+// A student saved new takes its place in the list in Turkish order (first
+// name, then surname), as reading the list again would show it, and stays
+// the selected student.
+void TestOgrenciKarti::yeniOgrenciTurkceSiradaYerineGecer() {
+  Kart f;
+  for (const char *ad : {"Ceren", "Çağla", "Deniz", "İlker", "Irmak", "Zeynep"})
+    f.ogrenci({QString::fromUtf8(ad), "Kaya", "Devam Ediyor"});
+  TfrmOgrenci &k = f.ac();
+  k.TumOgrencileriListele();
+  const QStringList okunan = f.liste();
+  struct Durum {
+    const char *adi, *soyadi;
+  };
+  for (const Durum &d : {Durum{"Cemre", "Kaya"}, Durum{"Ilgın", "Kaya"}, Durum{"Çağla", "Ak"},
+                         Durum{"Ömer", "Kaya"}, Durum{"Aslı", "Kaya"}}) {
+    f.yeniOgrenci(QString::fromUtf8(d.adi), QString::fromUtf8(d.soyadi));
+    f.egitim("SINIFI", f.papatya);
+    QVERIFY(k.Kaydet());
+    const qint64 id = k.ogrenciId();
+    const QStringList gosterilen = f.liste();
+    QCOMPARE(k.tblOgrenci()->currentId(), id);
+    k.TumOgrencileriListele();
+    QCOMPARE(gosterilen, f.liste()); // the order the list read again has
+  }
+  QCOMPARE(f.liste().size(), okunan.size() + 5);
+  QStringList beklenen{"Aslı Kaya",  "Cemre Kaya", "Ceren Kaya", "Çağla Ak",
+                       "Çağla Kaya", "Deniz Kaya", "Ilgın Kaya", "Irmak Kaya",
+                       "İlker Kaya", "Ömer Kaya",  "Zeynep Kaya"};
+  QCOMPARE(f.liste(), beklenen);
 }
 
 void TestOgrenciKarti::yeniOgrenciKaydedilirVeDoneme_Yazilir() {
@@ -725,18 +757,23 @@ void TestOgrenciKarti::onKaydaGonder() {
   QCOMPARE(f.liste(), QStringList{"Işık Yılmaz"});
 }
 
-// A character the code page cannot hold: the server layer names the field,
-// the card keeps every value and a corrected save goes through.
+// A character the code page cannot hold: a warning names the field by its
+// caption, the card keeps every value and a corrected save goes through.
 void TestOgrenciKarti::kaydedilemeyenKarakterDegerleriKorur() {
   Kart f;
   TfrmOgrenci &k = f.ac();
   k.TumOgrencileriListele();
-  f.yeniOgrenci("Ali", "Kaya");
-  f.yaz(f.kutu("DOGUMYERI"), "İzmir ☃");
+  f.yeniOgrenci("Ali", "Kaya😀");
   f.egitim("SINIFI", f.papatya);
   QVERIFY(!k.Kaydet());
+  QCOMPARE(f.sonMesaj().caption, QString("Uyarı"));
+  QCOMPARE(f.sonMesaj().text, QString("'Soyadı' alanına \"😀\" karakteri kaydedilemez"));
+  f.yaz(f.kutu("SOYADI"), "Kaya");
+  f.yaz(f.kutu("DOGUMYERI"), "İzmir ☃");
+  QVERIFY(!k.Kaydet());
   const auto m = f.sonMesaj();
-  QVERIFY2(m.text.contains("DOGUMYERI") && m.text.contains("☃"), qPrintable(m.text));
+  QCOMPARE(m.caption, QString("Uyarı"));
+  QCOMPARE(m.text, QString("'Doğum Yeri' alanına \"☃\" karakteri kaydedilemez"));
   QCOMPARE(f.kutu("ADI")->text(), QString("Ali"));
   QCOMPARE(f.kutu("DOGUMYERI")->text(), QString("İzmir ☃"));
   QCOMPARE(k.kayitdurum(), QString("Yeni Kayıt"));
@@ -750,6 +787,7 @@ void TestOgrenciKarti::kaydedilemeyenKarakterDegerleriKorur() {
   f.mesajlar();
   k.araAdi()->setText("Ali ☃");
   k.Ara();
+  QCOMPARE(f.sonMesaj().caption, QString("Uyarı"));
   QCOMPARE(f.mesajlar().size(), 1);
   QCOMPARE(f.liste(), QStringList{"Ali Kaya"});
   QCOMPARE(k.araAdi()->text(), QString("Ali ☃"));
@@ -768,11 +806,19 @@ void TestOgrenciKarti::gecersizTarihMetniKorunur() {
   dogum->setCursorPosition(0);
   tusla(dogum, "31022019");
   const QString yazilan = dogum->text();
+  const QString mesaj = "\"Doğum Tarihi\" Alanına Yanlış Tarih Girdiniz!";
+  // Leaving the field keeps what was typed, says so and comes back to it.
+  f.mesajlar();
   f.kutu("OKULNO")->setFocus(Qt::TabFocusReason);
-  QCOMPARE(dogum->text(), yazilan); // leaving the field keeps what was typed
+  QTRY_COMPARE(ui::msg::shown().size(), 1);
+  QCOMPARE(f.sonMesaj().text, mesaj);
+  QCOMPARE(f.sonMesaj().caption, QString("Uyarı"));
+  QCOMPARE(dogum->text(), yazilan);
+  QVERIFY(dogum->hasFocus());
+  // Saving says the same, not the message for a year before 1940.
   QVERIFY(!k.Kaydet());
-  QCOMPARE(f.sonMesaj().text, QString("Doğum Tarihini Yanlış Girdiniz!"));
-  QCOMPARE(f.sonMesaj().caption, QString("Bilgi"));
+  QCOMPARE(f.sonMesaj().text, mesaj);
+  QCOMPARE(f.sonMesaj().caption, QString("Uyarı"));
   QCOMPARE(dogum->text(), yazilan);
   QCOMPARE(f.db.scalar("select count(*) from OGRENCI").toInt(), 0);
   dogum->setFocus();
