@@ -162,4 +162,9 @@ Money toplam(const fb::AbstractDataset &ds, const QString &alan) {
   return t;
 }
 
+QString gizliSatirMesaji() {
+  return QStringLiteral("Seçili Satır Süzgeç Satırı Nedeniyle Listede Görünmüyor!\r"
+                        "İşlem Yapmak İstediğiniz Satırı Listeden Seçiniz.");
+}
+
 } // namespace finans

@@ -90,4 +90,7 @@ Money para(const QVariant &v);
 namespace finans {
 // The sum of a money column over every row of a dataset.
 Money toplam(const fb::AbstractDataset &ds, const QString &alan);
+// Said when a command on the selected row finds that row hidden by the
+// list's filter row.
+QString gizliSatirMesaji();
 } // namespace finans

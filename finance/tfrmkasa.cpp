@@ -233,6 +233,8 @@ void TfrmKasa::listele(const QDate &t1, const QDate &t2, bool filtreli) {
 }
 
 void TfrmKasa::Sorgula() {
+  if (!ui::checkDates(m_filtre))
+    return;
   listele(m_t1->date(), m_t2->date(), true);
 }
 
@@ -277,8 +279,7 @@ void TfrmKasa::OdemeEkle() {
 }
 
 bool TfrmKasa::satirSecili() const {
-  const int r = m_kasa->currentRow();
-  return r >= 0 && m_liste->listedRows().contains(r);
+  return m_liste->isCurrentRowListed();
 }
 
 void TfrmKasa::Incele() {
@@ -293,8 +294,12 @@ void TfrmKasa::Incele() {
 }
 
 void TfrmKasa::Sil() {
-  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || !satirSecili())
+  if (!kres::hak(QStringLiteral("KASASILEBILIR")) || m_kasa->currentRow() < 0)
     return;
+  if (!satirSecili()) {
+    ui::msg::uyari(finans::gizliSatirMesaji(), this);
+    return;
+  }
   if (m_kasa->value(QStringLiteral("REFERANSTURU")).toString() == finans::sozlesmePesinati()) {
     ui::msg::uyari(finans::pesinatSilinemezMesaji(), this);
     return;

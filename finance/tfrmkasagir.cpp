@@ -10,6 +10,7 @@
 #include "finance/tahsilat.h"
 #include "finance/tfrmgelirgiderler.h"
 #include "finance/tfrmsozlesmeler.h"
+#include "ui/editors.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/guard.h"
@@ -301,6 +302,8 @@ void TfrmKasaGir::aciklamayiDoldur(bool vadeli) {
 }
 
 bool TfrmKasaGir::Kaydet() {
+  if (!ui::checkDates(this))
+    return false;
   if (!kontrol(int(finans::KontrolTuru::KasaGir)))
     return false;
   return finans::komut(this, [this] {

@@ -9,6 +9,7 @@
 #include "reporting/engine/report.h"
 #include "ui/editors.h"
 #include "ui/guard.h"
+#include "ui/msg.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,7 +23,10 @@ TfrmRaporGunlukKasa::TfrmRaporGunlukKasa(fb::Connection &db, QWidget *parent)
   setWindowTitle(QStringLiteral("Günlük Kasa Raporu"));
   setAccessibleName(windowTitle());
   m_donemler = new fb::Dataset(m_tr, this);
-  m_donemler->setSelectSql(QStringLiteral("select ID, DONEMADI from DONEM order by DONEMADI"));
+  // The terms of the active branch: the report lists that branch's rows only.
+  m_donemler->setSelectSql(
+      QStringLiteral("select ID, DONEMADI from DONEM where SUBENO = :sube order by DONEMADI"));
+  m_donemler->setParam(QStringLiteral("sube"), kres::session().branch);
   ui::guard(this, [this] { m_donemler->open(); });
 
   auto *v = new QVBoxLayout(this);
@@ -102,7 +106,21 @@ QVariantMap TfrmRaporGunlukKasa::degiskenler() {
   return d;
 }
 
+bool TfrmRaporGunlukKasa::tarihlerTamam() {
+  if (!ui::checkDates(this))
+    return false;
+  for (ui::DateEdit *e : {m_t1, m_t2})
+    if (!e->date().isValid()) {
+      ui::msg::uyari(QStringLiteral("Listelenecek Gün Aralığını Seçmediniz!"), this);
+      e->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  return true;
+}
+
 bool TfrmRaporGunlukKasa::hazirla(report::Report &rapor) {
+  if (!tarihlerTamam())
+    return false;
   if (!finans::sablonYukle(rapor, sablon(), this))
     return false;
   const QString sube = kres::session().branch;

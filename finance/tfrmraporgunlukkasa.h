@@ -50,6 +50,8 @@ public:
 
 private:
   std::optional<int> secilenDonem() const;
+  // Both dates given and real ones; otherwise says which to fill in.
+  bool tarihlerTamam();
 
   fb::Transaction m_tr;
   fb::Dataset *m_donemler = nullptr;

@@ -6,6 +6,7 @@
 #include "finance/finansmetinleri.h"
 #include "finance/finansortak.h"
 #include "finance/tahsilat.h"
+#include "ui/editors.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 
@@ -102,6 +103,8 @@ void TfrmSenetDuzenle::odendiDegisti() {
 }
 
 bool TfrmSenetDuzenle::Kaydet() {
+  if (!ui::checkDates(this))
+    return false;
   return finans::komut(this, [this] {
     if (finans::para(m_senetler.value(QStringLiteral("VADEMIKTARI"))).isNegative())
       throw finans::Ret(QStringLiteral("Vade Miktarı Eksi Olamaz!"));

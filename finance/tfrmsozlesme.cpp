@@ -561,6 +561,10 @@ void TfrmSozlesme::SeciliTaksitSil() {
   finans::komut(this, [this] {
     if (m_senetler->currentRow() < 0)
       return;
+    if (!m_liste->isCurrentRowListed()) {
+      ui::msg::uyari(finans::gizliSatirMesaji(), this);
+      return;
+    }
     if (!ui::msg::onay(QStringLiteral("Seçili Senedi Silmek İstiyor musunuz?"), this))
       return;
     senetSil();
@@ -600,7 +604,8 @@ void TfrmSozlesme::TaksitleriSil() {
 }
 
 void TfrmSozlesme::SenetDuzenle() {
-  if (m_senetler->currentRow() < 0)
+  // Only the row the list shows selected, never one its filter row hides.
+  if (!m_liste->isCurrentRowListed())
     return;
   TfrmSenetDuzenle d(*m_senetler, *m_sozlesme, TfrmSenetDuzenle::Kaynak::Sozlesme, m_tr, this);
   finans::calistir(d);
@@ -677,6 +682,8 @@ void TfrmSozlesme::pesinatiKaydet() {
 }
 
 bool TfrmSozlesme::Kaydet() {
+  if (!ui::checkDates(this))
+    return false;
   return finans::komut(this, [this] {
     tutarlariDenetle();
     sozlesmeyiYaz();

@@ -292,7 +292,7 @@ void TfrmSozlesmeler::senetleriYenile() {
 }
 
 bool TfrmSozlesmeler::senetSecili() const {
-  return m_senet->isOpen() && m_senet->currentRow() >= 0;
+  return m_senet->isOpen() && m_senetListe->isCurrentRowListed();
 }
 
 QVariantMap TfrmSozlesmeler::ogrenciSatiri() const {

@@ -151,6 +151,8 @@ QVariantMap TfrmSozlesmeYazdir::degiskenler() const {
 }
 
 void TfrmSozlesmeYazdir::calistir(bool tasarim) {
+  if (!ui::checkDates(this))
+    return;
   finans::komut(this, [&] {
     report::Report rapor;
     if (!finans::sablonYukle(rapor, sablon(), this))

@@ -5,6 +5,7 @@
 #include "finance/finansmetinleri.h"
 #include "finance/finansortak.h"
 #include "finance/tfrmgelirgiderler.h"
+#include "ui/editors.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/guard.h"
@@ -81,6 +82,8 @@ void TfrmTopluOdeme::IslemTanimlari() {
 }
 
 bool TfrmTopluOdeme::Kaydet() {
+  if (!ui::checkDates(this))
+    return false;
   const kres::Session &s = kres::session();
   finans::TahsilatBilgisi b;
   b.odemeTuru = m_veri->value(QStringLiteral("ISLEMSEKLI")).toString();

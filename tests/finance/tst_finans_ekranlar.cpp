@@ -97,6 +97,7 @@ private Q_SLOTS:
   void ikinciBilgisayarSozlesmeSil();
   void kartTaksitOde();
   void kartSenetKomutlari();
+  void senetListeleriGizliSatiraDokunmaz();
   void kartBaskaEkranKomutlari();
   void kasaGirSenetDenetimi();
   void kasaEkrani();
@@ -598,6 +599,61 @@ void TestFinansEkranlar::kartTaksitOde() {
   QVERIFY(f.kapatilanlar.isEmpty());
 }
 
+// The note lists of the card and of the contract screen, as the cash book:
+// a current note hidden by the filter row is neither collected, cancelled,
+// edited nor deleted; deleting says why.
+void TestFinansEkranlar::senetListeleriGizliSatiraDokunmaz() {
+  EkranFixture f;
+  const int soz = f.sozlesme(tl(600));
+  const int eylul = f.senet(soz, QDate(2024, 9, 15), tl(300));
+  const int ekim = f.senet(soz, QDate(2024, 10, 15), tl(300));
+  auto iptalMi = [&](int id) {
+    return f.db.scalar("select IPTAL from SENETLER where ID = :i", {{"i", id}}).toInt();
+  };
+  {
+    KartTaklidi kart(f.dm->db, f.ogrenciId);
+    TfrmSozlesmeler sayfa(kart);
+    kart.sayfa = &sayfa;
+    sayfa.listele();
+    sayfa.senetListesi()->setColumnFilter("VADETARIHI", "09.2024");
+    QVERIFY(sayfa.tblSenetler()->locateId(ekim));
+    f.mesajlar();
+    ui::msg::script({true, true});
+    sayfa.TaksitOde();
+    sayfa.TaksitIptal();
+    sayfa.Duzenle();
+    sayfa.TaksitOdemeleriniGoster();
+    QCOMPARE(iptalMi(ekim), 0);
+    QCOMPARE(f.kasaSayisi(), 0);
+    QVERIFY(f.kapatilanlar.isEmpty());
+    QCOMPARE(ui::msg::pendingAnswers(), 2);
+    // The note the list shows is acted on.
+    QVERIFY(sayfa.tblSenetler()->locateId(eylul));
+    sayfa.TaksitIptal();
+    QCOMPARE(iptalMi(eylul), 1);
+    ui::msg::endScript();
+    ui::msg::script();
+  }
+  f.db.execute("update SENETLER set IPTAL = 0");
+  {
+    TfrmSozlesme s(f.dm->db, {{"ID", f.ogrenciId}}, TfrmSozlesme::Mod::Inceleme, soz);
+    s.senetListesi()->setColumnFilter("VADETARIHI", "09.2024");
+    QVERIFY(s.tblSenetler()->locateId(ekim));
+    f.mesajlar();
+    ui::msg::script({true});
+    s.SeciliTaksitSil();
+    QCOMPARE(f.mesajlar(), QStringList{finans::gizliSatirMesaji()});
+    s.SenetDuzenle();
+    QVERIFY(f.kapatilanlar.isEmpty());
+    QCOMPARE(s.tblSenetler()->rowCount(), 2);
+    QVERIFY(s.tblSenetler()->locateId(eylul));
+    s.SeciliTaksitSil();
+    QCOMPARE(s.tblSenetler()->rowCount(), 1);
+    ui::msg::endScript();
+    ui::msg::script();
+  }
+}
+
 // Cancel and restore, the note edit from the card (committed at once, the
 // contract total following the notes) and the invoice marks.
 void TestFinansEkranlar::kartSenetKomutlari() {
@@ -822,7 +878,11 @@ void TestFinansEkranlar::kasaEkrani() {
   ui::msg::script({true});
   k.Sil();
   QCOMPARE(tutarlar(), (QList<double>{20, 40}));
-  QVERIFY(f.mesajlar().isEmpty());
+  // "Sil" says why nothing happens.
+  QCOMPARE(f.mesajlar(), QStringList{finans::gizliSatirMesaji()});
+  QCOMPARE(ui::msg::pendingAnswers(), 1); // no question asked
+  ui::msg::endScript();
+  ui::msg::script();
   k.liste()->clearFilters();
   // Listed again with the grid sorted, the current row is the first one shown.
   k.liste()->sortBy("ISLEMTUTARI", Qt::DescendingOrder);
@@ -845,6 +905,8 @@ void TestFinansEkranlar::gunlukKasaToplamlari() {
   EkranFixture f;
   const int digerDonem =
       f.ekle("insert into DONEM (DONEMADI, SUBENO) values ('2023-2024', '1') returning ID");
+  const int digerSube =
+      f.ekle("insert into DONEM (DONEMADI, SUBENO) values ('2024-2025 Merkez', '2') returning ID");
   const QDate gun(2024, 5, 6);
   auto satir = [&](int tur, const char *sekil, double tutar, const QDate &d, int donem) {
     f.db.execute("insert into KASA (ISLEMTURU, ISLEMSEKLI, ISLEMTUTARI, ISLEMTARIHI, SUBENO,"
@@ -865,6 +927,21 @@ void TestFinansEkranlar::gunlukKasaToplamlari() {
   satir(1, "Nakit", 5, gun, digerDonem);
 
   TfrmRaporGunlukKasa r(f.dm->db);
+  // The term list holds the active branch's terms only.
+  QCOMPARE(r.tblDonem()->rowCount(), 2);
+  QVERIFY(!r.tblDonem()->locate("ID", digerSube));
+  QCOMPARE(r.donem()->count(), 2);
+  // An empty or wrong date is asked for, never reported as an all-zero day.
+  for (const char *yazilan : {"", "31022024", "1205"}) {
+    r.baslangic()->setDate(gun);
+    r.bitis()->setText(QString::fromLatin1(yazilan));
+    report::Report bos;
+    f.mesajlar();
+    QVERIFY(!r.hazirla(bos));
+    QCOMPARE(f.mesajlar(),
+             QStringList{*yazilan ? QString("\"Bitiş Tarihi\" Alanına Yanlış Tarih Girdiniz!")
+                                  : QString("Listelenecek Gün Aralığını Seçmediniz!")});
+  }
   r.baslangic()->setDate(gun);
   r.bitis()->setDate(gun);
   QVariantMap v = r.degiskenler();
