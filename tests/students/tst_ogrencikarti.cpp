@@ -763,11 +763,11 @@ void TestOgrenciKarti::kaydedilemeyenKarakterDegerleriKorur() {
   Kart f;
   TfrmOgrenci &k = f.ac();
   k.TumOgrencileriListele();
-  f.yeniOgrenci("Ali", "Kaya😀");
+  f.yeniOgrenci("Ali", "Kaya☂");
   f.egitim("SINIFI", f.papatya);
   QVERIFY(!k.Kaydet());
   QCOMPARE(f.sonMesaj().caption, QString("Uyarı"));
-  QCOMPARE(f.sonMesaj().text, QString("'Soyadı' alanına \"😀\" karakteri kaydedilemez"));
+  QCOMPARE(f.sonMesaj().text, QString("'Soyadı' alanına \"☂\" karakteri kaydedilemez"));
   f.yaz(f.kutu("SOYADI"), "Kaya");
   f.yaz(f.kutu("DOGUMYERI"), "İzmir ☃");
   QVERIFY(!k.Kaydet());
