@@ -49,20 +49,49 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
+// Wall time, and the CPU time of this process (every thread, the embedded
+// engine's among them) and of the programs it waited for: the build machine
+// is shared, so the CPU time is the steadier figure.
+struct Lap {
+  double wall = 0, cpu = 0; // seconds
+};
+
+double cpuNow() {
+  timespec self{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  const auto tv = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return double(self.tv_sec) + double(self.tv_nsec) / 1e9 + tv(children.ru_utime) +
+         tv(children.ru_stime);
+}
+
+class Stopwatch {
+public:
+  Stopwatch() : m_cpu(cpuNow()) { m_wall.start(); }
+  Lap lap() const { return {double(m_wall.nsecsElapsed()) / 1e9, cpuNow() - m_cpu}; }
+
+private:
+  QElapsedTimer m_wall;
+  double m_cpu;
+};
+
 struct Pair {
-  std::vector<double> screen, reference; // seconds (or bytes), one per round
-  const char *unit = "ms";
-  double scale = 1000;
-  double median() const {
+  std::vector<Lap> screen, reference; // one per round
+  // The median of the rounds' ratios.
+  double ratio(double Lap::*figure) const {
     std::vector<double> r;
     for (size_t i = 0; i < std::min(screen.size(), reference.size()); ++i)
-      r.push_back(screen[i] / reference[i]);
+      if (reference[i].*figure > 0)
+        r.push_back(screen[i].*figure / (reference[i].*figure));
     if (r.empty())
       return 0;
     std::sort(r.begin(), r.end());
@@ -71,11 +100,8 @@ struct Pair {
 };
 std::map<std::string, Pair> pairs;
 std::vector<std::string> notes;
+std::vector<double> heldMB; // the cash book list's heap, per round
 QString databaseFile;
-
-double seconds(const QElapsedTimer &t) {
-  return double(t.nsecsElapsed()) / 1e9;
-}
 
 qint64 heapInUse() {
   malloc_trim(0);
@@ -104,7 +130,7 @@ int activeTerm(fb::Transaction &t, const QString &branch) {
 
 // ---------------------------------------------------------------- start-up
 
-double startOnce(const QString &program) {
+Lap startOnce(const QString &program) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("YUVA_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
@@ -112,11 +138,10 @@ double startOnce(const QString &program) {
   p.setWorkingDirectory(QFileInfo(program).absolutePath());
   p.setStandardOutputFile(QProcess::nullDevice());
   p.setStandardErrorFile(QProcess::nullDevice());
-  QElapsedTimer t;
-  t.start();
+  const Stopwatch t;
   p.start(program, {});
   p.waitForFinished(-1);
-  return seconds(t);
+  return t.lap();
 }
 
 void BM_Startup(benchmark::State &state) {
@@ -133,7 +158,7 @@ void BM_Startup(benchmark::State &state) {
   for (auto _ : state) {
     p.screen.push_back(startOnce(yuva));
     p.reference.push_back(startOnce(minimal));
-    state.SetIterationTime(p.screen.back());
+    state.SetIterationTime(p.screen.back().wall);
   }
 }
 
@@ -210,18 +235,16 @@ void BM_Transfer(benchmark::State &state) {
       students = screen.source()->rowCount();
       screen.targetTerm()->setCurrentIndex(screen.targetTerm()->findData(a));
       screen.egitimlerideAktar()->setChecked(true);
-      QElapsedTimer t;
-      t.start();
+      const Stopwatch t;
       screen.TumunuAktar();
-      p.screen.push_back(seconds(t));
+      p.screen.push_back(t.lap());
       if (screen.target()->rowCount() != students)
         state.SkipWithError("the screen did not transfer every student");
     }
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     setBasedTransfer(dm.db, source, b);
-    p.reference.push_back(seconds(t));
-    state.SetIterationTime(p.screen.back());
+    p.reference.push_back(t.lap());
+    state.SetIterationTime(p.screen.back().wall);
     dm.tr.commit();
     dropTerm(dm.db, a);
     dropTerm(dm.db, b);
@@ -232,17 +255,16 @@ void BM_Transfer(benchmark::State &state) {
 
 // ---------------------------------------------------------------- backup
 
-double gbak(const QString &file) {
+Lap gbak(const QString &file) {
   QProcess p;
   p.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer t;
-  t.start();
+  const Stopwatch t;
   p.start(QStandardPaths::findExecutable(QStringLiteral("gbak")),
           {QStringLiteral("-b"), databaseFile, file});
   p.waitForFinished(-1);
   if (p.exitCode() != 0)
     std::fprintf(stderr, "gbak: %s\n", p.readAllStandardError().constData());
-  return seconds(t);
+  return t.lap();
 }
 
 void BM_Backup(benchmark::State &state) {
@@ -255,7 +277,7 @@ void BM_Backup(benchmark::State &state) {
   Pair &p = pairs["exit backup"];
   Pair &service = pairs["backup service alone"];
   for (auto _ : state) {
-    double screenSeconds = 0;
+    Lap screenLap;
     {
       TdModulKres dm;
       if (!dm.Baglan(databaseFile, {}, {})) {
@@ -264,25 +286,23 @@ void BM_Backup(benchmark::State &state) {
       }
       benchSession(QStringLiteral("1"), 0);
       TfrmYedekleme screen(dm, databaseFile, {}, programDir.path());
-      QElapsedTimer t;
-      t.start();
+      const Stopwatch t;
       if (!screen.Yedekle())
         state.SkipWithError("the backup screen failed");
-      screenSeconds = seconds(t);
+      screenLap = t.lap();
       QFile::remove(screen.lastBackupFile());
     }
     const QString file = programDir.filePath(QStringLiteral("gbak.fbk"));
-    const double reference = gbak(file);
+    const Lap reference = gbak(file);
     QFile::remove(file);
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     fb::BackupService(databaseFile, {}, {}).backup(file, [](const QString &) {});
-    service.screen.push_back(seconds(t));
+    service.screen.push_back(t.lap());
     service.reference.push_back(reference);
     QFile::remove(file);
-    p.screen.push_back(screenSeconds);
+    p.screen.push_back(screenLap);
     p.reference.push_back(reference);
-    state.SetIterationTime(screenSeconds);
+    state.SetIterationTime(screenLap.wall);
   }
   ui::msg::endScript();
 }
@@ -307,31 +327,26 @@ void BM_CashBook(benchmark::State &state) {
   }
   Pair &first = pairs["cash book Tümü: first rows shown"];
   Pair &all = pairs["cash book Tümü: every row fetched"];
-  Pair &memory = pairs["cash book Tümü: heap held"];
-  memory.unit = "MB";
-  memory.scale = 1.0 / (1024 * 1024);
   for (auto _ : state) {
     const qint64 before = heapInUse();
-    double shown = 0, fetched = 0;
+    Lap shown, fetched;
     {
       TfrmKasa screen(c);
       screen.show();
-      QElapsedTimer t;
-      t.start();
+      const Stopwatch t;
       screen.Tumu();
-      shown = seconds(t);
+      shown = t.lap();
       ui::Grid *grid = screen.liste();
       fb::Dataset *ds = screen.tblKasa();
       while (ds->isFetching())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      fetched = seconds(t);
-      memory.screen.push_back(double(heapInUse() - before));
+      fetched = t.lap();
+      heldMB.push_back(double(heapInUse() - before) / (1024 * 1024));
       if (grid->rowCount() != rows)
         state.SkipWithError("not every row listed");
     }
     // The query alone, every value read.
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     {
       fb::Transaction tr(c);
       fb::Query q(tr, QStringLiteral("select K.*, V.GELIRADI as ISLEMADI from KASA K"
@@ -343,13 +358,12 @@ void BM_CashBook(benchmark::State &state) {
         for (int i = 0; i < q.columnCount(); ++i)
           benchmark::DoNotOptimize(q.value(i));
     }
-    const double query = seconds(t);
+    const Lap query = t.lap();
     first.screen.push_back(shown);
     first.reference.push_back(query);
     all.screen.push_back(fetched);
     all.reference.push_back(query);
-    memory.reference.push_back(1); // no pair: the figure itself
-    state.SetIterationTime(shown);
+    state.SetIterationTime(shown.wall);
   }
   notes.push_back("cash book: branch " + branch.toStdString() + ", " + std::to_string(rows) +
                   " rows; reference: the query alone, every value read");
@@ -377,6 +391,13 @@ double median(std::vector<double> v) {
     return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double median(const std::vector<Lap> &laps, double Lap::*figure) {
+  std::vector<double> v;
+  for (const Lap &l : laps)
+    v.push_back(l.*figure * 1000);
+  return median(v);
 }
 
 } // namespace
@@ -411,17 +432,17 @@ int main(int argc, char **argv) {
   }
   benchmark::Shutdown();
 
-  std::printf("\n%-36s %12s %12s %8s\n", "pair (median of rounds)", "screen", "reference", "ratio");
+  std::printf("\n%-36s %10s %10s %7s %10s %10s %7s\n", "pair (medians of the rounds)", "screen ms",
+              "ref. ms", "ratio", "screen CPU", "ref. CPU", "ratio");
   for (const auto &[name, p] : pairs) {
     if (p.screen.empty())
       continue;
-    const bool figureOnly = p.unit == std::string("MB");
-    std::printf("%-36s %9.1f %s", name.c_str(), median(p.screen) * p.scale, p.unit);
-    if (figureOnly)
-      std::printf("\n");
-    else
-      std::printf(" %9.1f %s %8.2f\n", median(p.reference) * p.scale, p.unit, p.median());
+    std::printf("%-36s %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f\n", name.c_str(),
+                median(p.screen, &Lap::wall), median(p.reference, &Lap::wall), p.ratio(&Lap::wall),
+                median(p.screen, &Lap::cpu), median(p.reference, &Lap::cpu), p.ratio(&Lap::cpu));
   }
+  if (!heldMB.empty())
+    std::printf("cash book Tümü: heap held by the list %.1f MB (target <= 40)\n", median(heldMB));
   for (const std::string &n : notes)
     std::printf("%s\n", n.c_str());
   return 0;
