@@ -1,5 +1,8 @@
 #include "app/commandtable.h"
 
+#include "ui/icons.h"
+
+#include <QColor>
 #include <QHash>
 
 namespace kres {
@@ -230,6 +233,117 @@ QList<Command> buildTable() {
   return t;
 }
 
+// The icon table: theme icon names by the screen a command opens, by the
+// address it opens, or by its caption (menus and the other actions). Every
+// template design shares one icon.
+const QHash<QString, QString> &iconNames() {
+  static const QHash<QString, QString> names{
+      // Öğrenci İşlemleri
+      {QStringLiteral("TfrmOgrenci"), QStringLiteral("user-identity")},
+      {QStringLiteral("TfrmOnKayit"), QStringLiteral("list-add-user")},
+      {QStringLiteral("TfrmFaaliyetler"), QStringLiteral("view-calendar-special-occasion")},
+      // Diğer İşlemler
+      {QStringLiteral("TfrmKasa"), QStringLiteral("wallet-open")},
+      {QStringLiteral("TfrmFaturaListesi"), QStringLiteral("view-financial-list")},
+      {QStringLiteral("TfrmPersonel"), QStringLiteral("system-users")},
+      {QStringLiteral("Randevular"), QStringLiteral("appointment-new")},
+      {QStringLiteral("Diğer İşlemler"), QStringLiteral("view-list-details")},
+      {QStringLiteral("TfrmOyunGozlemFormu"), QStringLiteral("games-config-board")},
+      {QStringLiteral("TfrmSistematikGozlemFormu"), QStringLiteral("view-task")},
+      {QStringLiteral("TfrmAnekdotFormu"), QStringLiteral("view-pim-notes")},
+      {QStringLiteral("TfrmPsikolog"), QStringLiteral("view-pim-journal")},
+      {QStringLiteral("TfrmMufredat"), QStringLiteral("applications-education")},
+      {QStringLiteral("TfrmKitaplar"), QStringLiteral("folder-book")},
+      {QStringLiteral("TfrmInsanKaynaklari"), QStringLiteral("user-group-properties")},
+      {QStringLiteral("TfrmIhtiyaclar"), QStringLiteral("format-list-unordered")},
+      {QStringLiteral("TfrmYemekPlan"), QStringLiteral("food")},
+      {QStringLiteral("TfrmDevamsizlikSinif"), QStringLiteral("view-calendar-tasks")},
+      // Raporlar
+      {QStringLiteral("TfrmRaporOgrenciListe"), QStringLiteral("view-pim-contacts")},
+      {QStringLiteral("TfrmRaporSiniflar"), QStringLiteral("view-process-users")},
+      {QStringLiteral("TfrmRaporGunlukKasa"), QStringLiteral("view-financial-account-cash")},
+      {QStringLiteral("TfrmOdemeDurumRaporu"), QStringLiteral("view-financial-budget")},
+      {QStringLiteral("TfrmRaporSenet"), QStringLiteral("view-financial-category-income")},
+      {QStringLiteral("TfrmIstatistik"), QStringLiteral("office-chart-bar")},
+      {QStringLiteral("Tüm Raporlar"), QStringLiteral("office-report")},
+      {QStringLiteral("Muhasebe Raporları"), QStringLiteral("view-currency-list")},
+      {QStringLiteral("TfrmRaporOdemeDurum"), QStringLiteral("view-financial-budget")},
+      {QStringLiteral("TfrmRaporKasaAylik"), QStringLiteral("view-calendar-month")},
+      {QStringLiteral("TfrmRaporBorcluOgrenci"), QStringLiteral("view-financial-category-expense")},
+      {QStringLiteral("TfrmRaporOgrenciBakiye"), QStringLiteral("view-financial-list")},
+      {QStringLiteral("TfrmRaporPersonelOdeme"), QStringLiteral("wallet-closed")},
+      {QStringLiteral("TfrmFaturaRapor"), QStringLiteral("x-office-document")},
+      {QStringLiteral("TfrmFaturaRaporBasit"), QStringLiteral("text-x-generic")},
+      {QStringLiteral("TfrmRaporAvukattakiSenetler"), QStringLiteral("document-edit-sign")},
+      {QStringLiteral("TfrmFaaliyetRapor"), QStringLiteral("view-calendar-special-occasion")},
+      {QStringLiteral("TfrmRaporKaza"), QStringLiteral("dialog-warning")},
+      {QStringLiteral("TfrmRaporYoklama"), QStringLiteral("view-calendar-day")},
+      {QStringLiteral("TfrmRaporGuzargah"), QStringLiteral("map-flat")},
+      {QStringLiteral("TfrmDevamsizlik_Liste"), QStringLiteral("view-calendar-list")},
+      {QStringLiteral("TfrmRaporEksikEvrak"), QStringLiteral("folder-documents")},
+      {QStringLiteral("TfrmRaporDogumGunu"), QStringLiteral("view-calendar-birthday")},
+      {QStringLiteral("7 Gün İçinde Doğum Günü Olanlar"), QStringLiteral("view-calendar-week")},
+      {QStringLiteral("TfrmTumOgrenciler"), QStringLiteral("view-list-text")},
+      {QStringLiteral("TfrmRaporOgrenciSayisi"), QStringLiteral("office-chart-line")},
+      {QStringLiteral("TfrmRaporGenel"), QStringLiteral("office-report")},
+      {QStringLiteral("TfrmRaporMevcut"), QStringLiteral("view-statistics")},
+      {QStringLiteral("TfrmKitaplarIstatistik"), QStringLiteral("bookmarks")},
+      {QStringLiteral("onkayit_grupraporu.fr3"), QStringLiteral("office-chart-pie")},
+      {QStringLiteral("onkayit_grupraporu_isimli.fr3"), QStringLiteral("view-list-tree")},
+      {QStringLiteral("TfrmPersonelListesi"), QStringLiteral("system-users")},
+      {QStringLiteral("TfrmRaporPersonelIzin"), QStringLiteral("view-calendar-timeline")},
+      // the untitled group
+      {QStringLiteral("TfrmDemirbaslar"), QStringLiteral("view-catalog")},
+      {QStringLiteral("Sabitler"), QStringLiteral("configure")},
+      {QStringLiteral("TfrmTanimSinif"), QStringLiteral("view-process-users")},
+      {QStringLiteral("TfrmTanimOgrenimSekli"), QStringLiteral("applications-education")},
+      {QStringLiteral("TfrmGenelTanimlar"), QStringLiteral("map-flat")},
+      {QStringLiteral("TFrmGelir_Giderler"), QStringLiteral("view-currency-list")},
+      {QStringLiteral("TfrmEksikEvraklar"), QStringLiteral("folder-documents")},
+      {QStringLiteral("TfrmKullanicilar"), QStringLiteral("preferences-desktop-user-password")},
+      {QStringLiteral("TfrmParametreler"), QStringLiteral("preferences-system")},
+      {QStringLiteral("TfrmKurum"), QStringLiteral("go-home")},
+      {QStringLiteral("TfrmParmakIziAyarlar"), QStringLiteral("fingerprint-gui")},
+      {QStringLiteral("TfrmExcelVeriAl"), QStringLiteral("document-import")},
+      {QStringLiteral("Dönem İşlemleri"), QStringLiteral("view-calendar")},
+      {QStringLiteral("TfrmDonem"), QStringLiteral("view-calendar")},
+      {QStringLiteral("TfrmDonemAktar"), QStringLiteral("go-next-view")},
+      {QStringLiteral("Rapor Tasarımları"), QStringLiteral("document-edit")},
+      {QStringLiteral("Programı Kapat"), QStringLiteral("application-exit")},
+      // Yardım
+      {QStringLiteral("web"), QStringLiteral("internet-web-browser")},
+      {QStringLiteral("facebook"), QStringLiteral("im-facebook")},
+      {QStringLiteral("twitter"), QStringLiteral("im-twitter")},
+  };
+  return names;
+}
+
+QColor groupColor(const QString &group) {
+  if (group == QLatin1String("ogrenci"))
+    return QColor(46, 125, 50);
+  if (group == QLatin1String("diger"))
+    return QColor(21, 101, 192);
+  if (group == QLatin1String("raporlar"))
+    return QColor(142, 36, 170);
+  if (group == QLatin1String("yardim"))
+    return QColor(0, 131, 143);
+  return QColor(96, 108, 122);
+}
+
+// Two letters for a command's tile: the first letters of its first two words.
+QString glyphOf(const QString &caption) {
+  const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString g;
+  for (const QString &w : words) {
+    if (!w.at(0).isLetter())
+      continue;
+    g += w.at(0).toUpper();
+    if (g.size() == 2)
+      break;
+  }
+  return g.isEmpty() ? caption.left(1) : g;
+}
+
 } // namespace
 
 QStringList commandTabs() {
@@ -262,6 +376,19 @@ const Command *findCommand(const QString &id) {
   }();
   auto it = index.constFind(id);
   return it == index.constEnd() ? nullptr : &commandTable()[*it];
+}
+
+QString commandIconName(const Command &c) {
+  if (c.action == CommandAction::DesignTemplate)
+    return QStringLiteral("document-edit");
+  const QHash<QString, QString> &names = iconNames();
+  if (!c.target.isEmpty() && names.contains(c.target))
+    return names.value(c.target);
+  return names.value(c.caption);
+}
+
+QIcon commandIcon(const Command &c) {
+  return ui::icons::themed(commandIconName(c), glyphOf(c.caption), groupColor(c.group));
 }
 
 QSet<QString> visibleCommands(const std::function<bool(const QString &right)> &granted) {

@@ -5,6 +5,7 @@
 // what using it does. The ribbon is built from this table and the rights are
 // applied by visibleCommands(), which needs no widgets.
 
+#include <QIcon>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -56,6 +57,12 @@ const QList<RibbonGroup> &ribbonGroups();
 const QList<Command> &commandTable();
 // The command with this id, or null.
 const Command *findCommand(const QString &id);
+
+// The icon of a command: the theme icon named by the icon table beside the
+// command table (by the screen, template or address it opens, else by its
+// caption), or a lettered tile in its group's colour when the theme lacks it.
+QString commandIconName(const Command &c);
+QIcon commandIcon(const Command &c);
 
 // Ids of the commands a user sees: a command shows when it needs no right or
 // its right is granted, and the menu that holds it shows.

@@ -13,9 +13,9 @@
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
 #include "ui/guard.h"
-#include "ui/icons.h"
 #include "ui/msg.h"
 #include "ui/ribbon.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,32 +50,6 @@
 using namespace kres;
 
 namespace {
-
-QColor groupColor(const QString &group) {
-  if (group == QLatin1String("ogrenci"))
-    return QColor(46, 125, 50);
-  if (group == QLatin1String("diger"))
-    return QColor(21, 101, 192);
-  if (group == QLatin1String("raporlar"))
-    return QColor(142, 36, 170);
-  if (group == QLatin1String("yardim"))
-    return QColor(0, 131, 143);
-  return QColor(96, 108, 122);
-}
-
-// Two letters for a command's tile: the first letters of its first two words.
-QString glyphOf(const QString &caption) {
-  const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QString g;
-  for (const QString &w : words) {
-    if (!w.at(0).isLetter())
-      continue;
-    g += w.at(0).toUpper();
-    if (g.size() == 2)
-      break;
-  }
-  return g.isEmpty() ? caption.left(1) : g;
-}
 
 constexpr int kToolTipDuration = 7000; // ms
 
@@ -114,6 +88,8 @@ TFrmKresAna::TFrmKresAna(TdModulKres &dm, const QString &programDir, QWidget *pa
                                        "x2:0, y2:1, stop:0 #e9eef5, stop:1 #d3deea); }"));
   lay->addWidget(filler, 1);
   setCentralWidget(central);
+  // Screens open centred on this free area below the ribbon.
+  ui::windows::setWorkArea(filler);
   connect(m_ribbon, &ui::Ribbon::triggered, this, &TFrmKresAna::runCommand);
 
   // The commands are made when they are first needed (after a login): the
@@ -153,7 +129,7 @@ void TFrmKresAna::buildRibbon() {
     for (const RibbonGroup &g : ribbonGroups())
       if (g.key == c.group)
         tab = g.tab, group = g.caption;
-    const QIcon icon = ui::icons::tile(glyphOf(c.caption), groupColor(c.group));
+    const QIcon icon = commandIcon(c);
     if (c.parent.isEmpty()) {
       if (c.isMenu)
         menus.insert(c.id, m_ribbon->addMenuButton(tab, group, c.id, c.caption, icon));
@@ -162,9 +138,9 @@ void TFrmKresAna::buildRibbon() {
     } else {
       QMenu *parentMenu = menus.value(c.parent);
       if (c.isMenu)
-        menus.insert(c.id, m_ribbon->addSubMenu(parentMenu, c.id, c.caption));
+        menus.insert(c.id, m_ribbon->addSubMenu(parentMenu, c.id, c.caption, icon));
       else
-        m_ribbon->addMenuCommand(parentMenu, c.id, c.caption);
+        m_ribbon->addMenuCommand(parentMenu, c.id, c.caption, icon);
     }
   }
   m_ribbon->setCurrentTab(commandTabs().first());

@@ -1,8 +1,10 @@
 #include "app/frmkresana.h"
 #include "app/quitsignals.h"
 #include "app/session.h"
+#include "ui/icons.h"
 #include "ui/msg.h"
 #include "ui/turkish.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,10 +31,14 @@ int main(int argc, char *argv[]) {
   // no bus there is nobody on it to talk to, so none is started.
   if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  ui::prepareTurkishEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavak Kreş-Anaokulu Otomasyonu"));
   QApplication::setOrganizationName(QStringLiteral("Kavak Yazılım"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/yuva/yuva.svg")));
   ui::installTurkish(app);
+  ui::icons::useIconTheme();
+  ui::windows::install(app);
 #ifdef YUVA_HAVE_REPORT_ENGINE
   // The report windows speak through the program's own message boxes.
   report::setMessageHandler([](QWidget *parent, const QString &caption, const QString &text) {

@@ -5,6 +5,7 @@
 #include "data/fb/abstractdataset.h"
 #include "ui/grid.h"
 #include "ui/gridexport.h"
+#include "ui/windows.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -46,7 +47,6 @@ void showReminderWindow(ReminderKind, const ReminderLayout &layout, fb::Abstract
   grid->setReadOnly(true);
   grid->setFilterRowVisible(false);
   grid->setFooterVisible(!layout.totalField.isEmpty());
-  grid->setColumnsFillWidth(true);
 
   auto *lay = new QVBoxLayout(&dlg);
   lay->addWidget(heading);
@@ -65,7 +65,12 @@ void showReminderWindow(ReminderKind, const ReminderLayout &layout, fb::Abstract
   QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
   buttons->addWidget(close);
   lay->addLayout(buttons);
-  dlg.resize(780, 420);
+  // Wide enough to show every column whole when the screen allows; the
+  // window is not remembered, so each list gets the width it needs.
+  const QRect area = ui::windows::usableArea(&dlg);
+  const QMargins m = lay->contentsMargins();
+  dlg.resize(std::min(std::max(560, grid->contentWidth() + m.left() + m.right()), area.width()),
+             std::min(420, area.height()));
   dlg.exec(); // Esc closes it
 }
 

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
@@ -167,7 +168,13 @@ void TfrmOgrenci::kur() {
   m_anaSayfa = new QWidget;
   m_anaSayfa->setAccessibleName(s("Öğrenci Bilgileri - Temel"));
   anaSayfayiKur(m_anaSayfa);
-  m_sayfalar->addTab(m_anaSayfa, s("Öğrenci Bilgileri - Temel"));
+  // On a low screen the fields scroll; the buttons below stay in sight.
+  auto *kaydirma = new QScrollArea;
+  kaydirma->setWidget(m_anaSayfa);
+  kaydirma->setWidgetResizable(true);
+  kaydirma->setFrameShape(QFrame::NoFrame);
+  kaydirma->setFocusPolicy(Qt::NoFocus);
+  m_sayfalar->addTab(kaydirma, s("Öğrenci Bilgileri - Temel"));
   sayfalariEkle();
   connect(m_sayfalar, &QTabWidget::currentChanged, this, [this](int i) {
     if (i == m_gosterilenSayfa)

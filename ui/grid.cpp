@@ -496,6 +496,7 @@ Grid::Grid(QWidget *parent) : QWidget(parent) {
   m_view->setWordWrap(false);
   m_view->setCornerButtonEnabled(false);
   m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_header->setStretchLastSection(true);
   m_view->verticalHeader()->hide();
   m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
@@ -520,6 +521,7 @@ Grid::Grid(QWidget *parent) : QWidget(parent) {
   connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
     updateSpans();
     syncFromDataset();
+    fitColumnsToContent();
   });
   auto repaintFooter = [this] { m_footer->update(); };
   connect(m_sortFilter, &QAbstractItemModel::modelReset, m_footer, repaintFooter);
@@ -568,34 +570,62 @@ void Grid::applyColumns() {
     } else {
       m_view->setItemDelegateForColumn(c, nullptr);
     }
-    // Without a width of its own a column fits its caption and a typical value.
-    const QFontMetrics fm = m_view->fontMetrics();
-    QString sample;
-    switch (col.format) {
-    case ColumnFormat::Date:
-      sample = QStringLiteral("00.00.0000");
-      break;
-    case ColumnFormat::DateTime:
-      sample = QStringLiteral("00.00.0000 00:00");
-      break;
-    case ColumnFormat::Time:
-      sample = QStringLiteral("00:00");
-      break;
-    case ColumnFormat::Money:
-      sample = QStringLiteral("000.000,00 TL");
-      break;
-    default:
-      break;
-    }
-    const int width =
-        col.options.width > 0
-            ? col.options.width
-            : std::max({col.format == ColumnFormat::Flag ? 50 : 70,
-                        fm.horizontalAdvance(col.caption) + 28, fm.horizontalAdvance(sample) + 16});
-    m_view->setColumnWidth(c, width);
+    m_view->setColumnWidth(c, naturalWidth(c));
     anySummary = anySummary || col.options.summary != Summary::None;
   }
   m_footer->setVisible(anySummary);
+}
+
+int Grid::naturalWidth(int c) const {
+  const GridColumn &col = m_columns[c];
+  if (col.options.width > 0)
+    return col.options.width;
+  // Without a width of its own a column fits its caption and a typical value,
+  // and the values of the first rows listed, up to a limit.
+  const QFontMetrics fm = m_view->fontMetrics();
+  QString sample;
+  switch (col.format) {
+  case ColumnFormat::Date:
+    sample = QStringLiteral("00.00.0000");
+    break;
+  case ColumnFormat::DateTime:
+    sample = QStringLiteral("00.00.0000 00:00");
+    break;
+  case ColumnFormat::Time:
+    sample = QStringLiteral("00:00");
+    break;
+  case ColumnFormat::Money:
+    sample = QStringLiteral("000.000,00 TL");
+    break;
+  default:
+    break;
+  }
+  int width = std::max({col.format == ColumnFormat::Flag ? 50 : 70,
+                        fm.horizontalAdvance(col.caption) + 28, fm.horizontalAdvance(sample) + 16});
+  if (col.format != ColumnFormat::Flag && col.format != ColumnFormat::Password) {
+    const int rows = std::min(m_model->rowCount(), 200);
+    for (int r = 0; r < rows && width < kMaxAutoColumnWidth; ++r)
+      width = std::max(width,
+                       fm.horizontalAdvance(m_model->data(m_model->index(r, c)).toString()) + 16);
+  }
+  return std::min(width, kMaxAutoColumnWidth);
+}
+
+void Grid::fitColumnsToContent() {
+  if (m_fillWidth || m_contentFitted || m_model->rowCount() == 0)
+    return;
+  m_contentFitted = true;
+  for (int c = 0; c < m_columns.size(); ++c)
+    if (m_columns[c].options.width <= 0 && !m_storedWidths.contains(c))
+      m_view->setColumnWidth(c, std::max(m_view->columnWidth(c), naturalWidth(c)));
+}
+
+int Grid::contentWidth() const {
+  int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width() + 2;
+  for (int c = 0; c < m_columns.size(); ++c)
+    if (!m_view->isColumnHidden(c))
+      width += naturalWidth(c);
+  return width;
 }
 
 void Grid::setCaption(const QString &caption) {
@@ -636,6 +666,7 @@ void Grid::setReadOnly(bool readOnly) {
 }
 
 void Grid::setColumnsFillWidth(bool fill) {
+  m_fillWidth = fill;
   m_header->setSectionResizeMode(fill ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
@@ -1025,8 +1056,6 @@ void Grid::saveLayout() const {
     s.setValue(QStringLiteral("Sira"), m_header->visualIndex(c));
     s.endGroup();
   }
-  if (window() && window() != this)
-    s.setValue(QStringLiteral("Pencere"), window()->saveGeometry());
   s.endGroup();
 }
 
@@ -1041,8 +1070,10 @@ void Grid::restoreLayout() {
     if (s.contains(QStringLiteral("Gorunur")))
       setColumnVisible(m_columns[c].field, s.value(QStringLiteral("Gorunur")).toBool());
     const int width = s.value(QStringLiteral("Genislik")).toInt();
-    if (width > 0)
+    if (width > 0) {
       m_view->setColumnWidth(c, width);
+      m_storedWidths.append(c);
+    }
     if (s.contains(QStringLiteral("Sira")))
       order.append({s.value(QStringLiteral("Sira")).toInt(), c});
     s.endGroup();
@@ -1052,9 +1083,6 @@ void Grid::restoreLayout() {
     const int target = std::min(order[i].first, m_header->count() - 1);
     m_header->moveSection(m_header->visualIndex(order[i].second), target);
   }
-  const QByteArray geometry = s.value(QStringLiteral("Pencere")).toByteArray();
-  if (!geometry.isEmpty() && window() && window() != this)
-    window()->restoreGeometry(geometry);
   s.endGroup();
   m_footer->update();
 }

@@ -107,8 +107,15 @@ public:
   bool isReadOnly() const { return m_readOnly; }
   // Down on the last row appends a new row (editable grids).
   void setAllowAppend(bool allow) { m_allowAppend = allow; }
-  // The columns share the grid's width instead of keeping their own.
+  // The columns share the grid's width instead of keeping their own. Without
+  // it a column without a width of its own takes what its caption and the
+  // first rows listed need (up to kMaxAutoColumnWidth), once, when rows first
+  // arrive; the last column takes the room left.
   void setColumnsFillWidth(bool fill);
+  static constexpr int kMaxAutoColumnWidth = 320;
+  // The width that shows every visible column whole (frame and scroll bar
+  // included): what a window sized to its list asks for.
+  int contentWidth() const;
   void setFilterRowVisible(bool visible);
   void setFooterVisible(bool visible);
   void setGroupingAllowed(bool allowed) { m_groupingAllowed = allowed; }
@@ -168,8 +175,9 @@ public:
   void setFooterTotals(const QHash<QString, QVariant> &totals);
   Money moneySum(const QString &field) const;
 
-  // Layout storage: column visibility, widths and order, and the window's
-  // position, in the desktop user's settings under this name. When a name is
+  // Layout storage: column visibility, widths and order, in the desktop
+  // user's settings under this name (the window's own size and place are
+  // kept by ui::windows for every window). When a name is
   // set the layout is restored when the grid is first shown and stored when
   // its window is hidden.
   void setStorageName(const QString &name);
@@ -189,6 +197,8 @@ protected:
 private:
   void applyColumns();
   void applyFilterLengths();
+  int naturalWidth(int column) const;
+  void fitColumnsToContent();
   void syncFromDataset();
   void onViewCurrentChanged(const QModelIndex &current);
   int datasetRowOf(const QModelIndex &viewIndex) const;
@@ -216,6 +226,9 @@ private:
   bool m_groupingAllowed = false;
   bool m_syncing = false;
   bool m_layoutRestored = false;
+  bool m_fillWidth = false;
+  bool m_contentFitted = false;
+  QList<int> m_storedWidths; // columns whose width came from the stored layout
   QPointer<QWidget> m_watchedWindow;
   int m_sortColumn = -1;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

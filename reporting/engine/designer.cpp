@@ -586,7 +586,7 @@ Designer::Designer(Report *report, QWidget *parent)
     m_model = Template::blank();
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   buildUi();
-  resize(1280, 820);
+  resize(roomyWindowSize(parent));
   m_canvas->rebuild();
   rebuildProperties();
   updateTitle();

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -218,12 +220,20 @@ void PageView::keyPressEvent(QKeyEvent *e) {
 
 // ---------------------------------------------------------------- PreviewWindow
 
+QSize roomyWindowSize(const QWidget *parent) {
+  const QScreen *screen = parent ? parent->window()->screen() : nullptr;
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  const QSize area = screen ? screen->availableGeometry().size() : QSize(1366, 728);
+  return area * 0.9;
+}
+
 PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Önizleme"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   buildUi();
-  resize(1000, 760);
+  resize(roomyWindowSize(parent));
 }
 
 PreviewWindow::~PreviewWindow() = default;

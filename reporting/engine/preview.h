@@ -61,6 +61,10 @@ private:
   QRect pageRect(int page) const; // in content pixels
 };
 
+// The size the preview and the designer open at: 90 % of the available area
+// of the screen their parent is on (the desktop less its panels).
+QSize roomyWindowSize(const QWidget *parent);
+
 // The preview window: page navigation, zoom, find, outline, page setup,
 // printing, export, and saving and opening prepared reports.
 class PreviewWindow : public QDialog {
