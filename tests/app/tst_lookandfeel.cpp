@@ -246,7 +246,7 @@ private slots:
     w.passwordBox()->setText("boy");
     QCOMPARE(w.btnTamamClick(), LoginResult::LoggedIn);
     session().templateFolder = templates;
-    QTest::qWait(50);
+    QTest::qWait(300);
     screenshot(&w, "anaekran");
 
     // A dialog a screen opens by itself on the way is answered and noted.
@@ -337,6 +337,15 @@ private slots:
     report::Report r;
     QVERIFY(r.loadFromFolder(templates, "kasa.fr3"));
     r.addDataSource("kurum", dm.tblKurum);
+    fb::Dataset gelir(dm.tr), gider(dm.tr);
+    gelir.setSelectSql("select first 12 k.*, k.OGRENCIADI ISLEMADI from KASA k "
+                       "where k.BORC > 0 order by k.ISLEMTARIHI desc");
+    gider.setSelectSql("select first 6 k.*, k.OGRENCIADI ISLEMADI from KASA k "
+                       "where k.ALACAK > 0 order by k.ISLEMTARIHI desc");
+    gelir.open();
+    gider.open();
+    r.addDataSource("rpGelir", &gelir);
+    r.addDataSource("rpGider", &gider);
     QVERIFY(r.prepare());
     {
       report::PreviewWindow p(&w);
