@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace devamsizlik;
@@ -140,8 +141,20 @@ bool TfrmDevamsizlikSinif::Listele() {
   return ui::guard(this, [this] {
     MesgulImleci imlec;
     const ParmakIziAyar ayar = ayarOku(m_tr);
-    yoklamaListele(m_tr, *m_hafiza, filtreOf(*m_filtre), oturum(), ayar.sifirSil);
+    if (yoklamaListele(m_tr, *m_hafiza, filtreOf(*m_filtre), oturum(), ayar.sifirSil) > 0)
+      turSutununaGit();
   });
+}
+
+void TfrmDevamsizlikSinif::turSutununaGit() {
+  // The teacher goes down the kind column by keyboard.
+  QTableView *v = m_grid->view();
+  const QModelIndex i =
+      v->model()->index(0, m_grid->columnIndex(QStringLiteral("devamsizlikturu")));
+  if (i.isValid()) {
+    v->setCurrentIndex(i);
+    v->setFocus();
+  }
 }
 
 bool TfrmDevamsizlikSinif::Kaydet() {
@@ -189,6 +202,7 @@ bool TfrmDevamsizlikSinif::CihazdanVeriAl() {
         m_hafiza->clear();
       sonuc = iceAktar(m_tr, dosyaOku(icerik, ayar), f.tarih, *m_hafiza);
     }
+    turSutununaGit();
     ui::msg::bilgi(sonuc.mesaj(), this);
   });
 }

@@ -44,6 +44,7 @@ public:
 
 private:
   bool tarihVar();
+  void turSutununaGit();
   fb::Transaction m_tr;
   fb::Dataset *m_siniflar = nullptr;
   fb::Dataset *m_ogrenimSekli = nullptr;

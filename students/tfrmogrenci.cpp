@@ -214,17 +214,6 @@ void TfrmOgrenci::kur() {
   belge->setAccessibleName(s("Belge ve Formlar"));
   m_belgeMenusu = new QMenu(belge);
   belge->setMenu(m_belgeMenusu);
-  // The attendance screens of the current student, opened by their registered names.
-  m_belgeMenusu->addAction(s("Öğrencinin Devamsızlıkları (Türlerine Göre)"), this, [this] {
-    if (!kayitliOgrenciVar(false))
-      ui::msg::uyari(s("Öncelikle Öğrenci Bilgilerini Kaydetmelisiniz!"), this);
-    else
-      ekranAc(QStringLiteral("TfrmDevamsizlik"), {});
-  });
-  m_belgeMenusu->addAction(s("Öğrencinin Devamsızlıkları (Toplam)"), this, [this] {
-    if (ogrenciId() != 0)
-      ekranAc(QStringLiteral("TfrmRDevamsizlik2"), {{QStringLiteral("ogrenciid"), ogrenciId()}});
-  });
   dugmeler->addWidget(belge);
   ana->addLayout(dugmeler);
 

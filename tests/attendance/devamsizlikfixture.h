@@ -12,8 +12,21 @@
 #include "ui/msg.h"
 
 #include <QDate>
+#include <QDir>
+#include <QWidget>
 #include <QtTest>
 #include <memory>
+
+// With YUVA_SCREENSHOT_DIR set, a screen as the user sees it, at its size.
+inline void ekranGoruntusu(QWidget *w, const QString &ad) {
+  const QString klasor = qEnvironmentVariable("YUVA_SCREENSHOT_DIR");
+  if (klasor.isEmpty())
+    return;
+  QDir().mkpath(klasor);
+  w->show();
+  QTest::qWait(50);
+  w->grab().save(QDir(klasor).filePath(ad + QStringLiteral(".png")));
+}
 
 struct DevamsizlikFixture {
   TestDatabase db;

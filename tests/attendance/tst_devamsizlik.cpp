@@ -60,6 +60,7 @@ private Q_SLOTS:
     f.devamsizlik(ali, QDate(2023, 10, 2), QStringLiteral("Raporlu"), f.eskiDonem);
     f.devamsizlik(ali, QDate(2024, 10, 3), QVariant());
     TfrmDevamsizlik d(f.baglanti(), ali);
+    ekranGoruntusu(&d, QStringLiteral("ogrenci"));
     QCOMPARE(d.sayacMetinleri(),
              (QStringList{"İzinli : 2", "Mazeretsiz :", "Raporlu : 1", "Toplam : 3"}));
     QCOMPARE(d.tablo()->rowCount(), 3);
@@ -145,6 +146,8 @@ private Q_SLOTS:
       a.setValue("TUR", tur);
       a.setValue("SEBEP", QStringLiteral("Grip"));
       a.post();
+      if (QByteArray(QTest::currentDataTag()) == "three days")
+        ekranGoruntusu(&c, QStringLiteral("toplu"));
       c.Olustur();
     }
     d.reject(); // committed by the bulk entry already
@@ -234,6 +237,7 @@ private Q_SLOTS:
     QCOMPARE(h.value("devamsizlikturu").toString(), QStringLiteral("İzinli"));
     isaretle(h, "Ali", QStringLiteral("Raporlu"), {}, QStringLiteral("Ateş"));
     isaretle(h, "Cem", QVariant(), 2.5);
+    ekranGoruntusu(&d, QStringLiteral("yoklama"));
     QVERIFY(d.Kaydet());
     QCOMPARE(ui::msg::shown().last().text, QStringLiteral("Bilgiler Kaydedildi."));
     QCOMPARE(ui::msg::shown().last().caption, QStringLiteral("Bilgi"));
@@ -281,6 +285,7 @@ private Q_SLOTS:
     QCOMPARE(t.ucretMetni(), QStringLiteral("Günlük Devamsızlık Ücreti : 25,5"));
     QCOMPARE(t.toplamMetni(), QStringLiteral("Toplam Devamsızlık : 5"));
     QCOMPARE(t.tutarMetni(), QStringLiteral("Devamsızlık Tutarı : 127,5 TL"));
+    ekranGoruntusu(&t, QStringLiteral("toplam"));
     t.aralik()->setValue("ILK", QDate(2025, 3, 4));
     t.aralik()->setValue("SON", QDate(2025, 3, 5));
     t.aralik()->post();
@@ -333,6 +338,7 @@ private Q_SLOTS:
                       " where D.DONEM = :d and O.SUBENO = '1' and D.TARIH between"
                       " '2025-03-01' and '2025-03-31' and D.OGRENCIID <> :i",
                       {{"d", f.donem}, {"i", iptal}}));
+      ekranGoruntusu(&l, QStringLiteral("liste"));
       l.grid()->setColumnVisible("ANNECEP", false);
     }
     QSettings s;
@@ -363,10 +369,13 @@ private Q_SLOTS:
       satir = r.dataSource(kYoklamaVeri)->rowCount();
     };
     TfrmRaporYoklama d(f.baglanti());
+    ekranGoruntusu(&d, QStringLiteral("yoklama_raporu"));
     QVERIFY(d.Listele());
     QCOMPARE(d.ogrenciler()->rowCount(), 3);
     QVERIFY(satir > 3); // padded with empty lines
     QString metin = pdfMetni(pdf);
+    if (!qEnvironmentVariableIsEmpty("YUVA_SCREENSHOT_DIR"))
+      QFile::copy(pdf, QDir(qEnvironmentVariable("YUVA_SCREENSHOT_DIR")).filePath("cizelge.pdf"));
     for (const char *beklenen : {"YOKLAMA ÇİZELGESİ", "Papatya", "Gül", "Ali Kaya", "Çağla Işık",
                                  "Cem Ak", "Mevcut Değil", "Geç Geldi", "___ / ___ / _______"})
       QVERIFY2(metin.contains(QString::fromUtf8(beklenen)), beklenen);

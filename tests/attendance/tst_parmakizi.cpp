@@ -196,6 +196,7 @@ private Q_SLOTS:
     DevamsizlikFixture f;
     {
       TfrmParmakIziAyarlar d(f.baglanti());
+      ekranGoruntusu(&d, QStringLiteral("parmakizi_ayar"));
       QCOMPARE(d.ayarlar()->value("OGRENCINO").toInt(), 2);
       d.ayarlar()->setValue("TARIH", 6);
       QVERIFY(!d.Tamam());
@@ -281,6 +282,8 @@ private Q_SLOTS:
       ui::dialogs::script({yol});
       QVERIFY(d.CihazdanVeriAl());
       QCOMPARE(ui::dialogs::asked().last().filter, QStringLiteral("Metin Belgesi (*.txt)"));
+      if (QByteArray(QTest::currentDataTag()) == "zero removal, day first")
+        ekranGoruntusu(&d, QStringLiteral("cihazdan_veri"));
       QCOMPARE(isaretli(*d.tblHafiza()), (QStringList{"Cem/Mazeretsiz", "Dila/Mazeretsiz"}));
       const QString m = ui::msg::shown().last().text;
       QVERIFY2(m.startsWith(sifirSil ? "2 satır okundu, 2 satır" : "3 satır okundu, 1 satır"),
