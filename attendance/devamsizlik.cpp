@@ -145,17 +145,20 @@ int yoklamaListele(fb::Transaction &tr, fb::MemoryDataset &hafiza, const Yoklama
                    const Oturum &o, bool sifirSil) {
   // The students of the term once each (the enrolment rows driven by their
   // index), with the term's latest education row and the day's first
-  // absence row; the term must belong to the branch.
+  // absence row, each joined on its index; the term must belong to the
+  // branch.
   QString sql = QStringLiteral(
       "select O.ID, O.OKULNO, O.ADI, O.SOYADI, S.SINIFADI, D.DEVAMSIZLIKSEBEBI,"
       " D.DEVAMSIZLIKTURU, D.SAAT"
       " from (select distinct DO.OGRENCIID from DONEMOGRENCI DO where DO.DONEM = :donem) T"
       " join OGRENCI O on O.ID = T.OGRENCIID"
-      " left join EGITIMLER E on E.ID = (select max(E2.ID) from EGITIMLER E2"
-      "   where E2.OGRENCIID = O.ID and E2.DONEMI = :donem)"
+      " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
+      "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
+      "   and E2.DONEMI = :donem and E2.ID > E.ID)"
       " left join SINIFLAR S on S.ID = E.SINIFI"
-      " left join DEVAMSIZLIK D on D.ID = (select min(D2.ID) from DEVAMSIZLIK D2"
-      "   where D2.OGRENCIID = O.ID and D2.TARIH = :tarih)"
+      " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
+      "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
+      "   and D2.TARIH = :tarih and D2.ID < D.ID)"
       " where O.KAYITTURU = 1 and O.SUBENO = :sube"
       " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)"
       " and (E.DURUMU is null or E.DURUMU = '' or E.DURUMU = 'Devam Ediyor')");

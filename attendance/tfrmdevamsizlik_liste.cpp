@@ -140,8 +140,9 @@ QString TfrmDevamsizlik_Liste::sorgu(bool ilk, bool son) {
       QStringLiteral(" as MAZERETSIZ, ") + sayim({}) +
       QStringLiteral(" as TOPLAM"
                      " from DEVAMSIZLIK D join OGRENCI O on O.ID = D.OGRENCIID"
-                     " left join EGITIMLER E on E.ID = (select max(E2.ID) from EGITIMLER E2"
-                     "   where E2.OGRENCIID = O.ID and E2.DONEMI = :donem)"
+                     " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
+                     "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
+                     "   and E2.DONEMI = :donem and E2.ID > E.ID)"
                      " left join SINIFLAR S on S.ID = E.SINIFI"
                      " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
                      " where D.DONEM = :donem and O.SUBENO = :sube"
