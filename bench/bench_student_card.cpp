@@ -6,8 +6,11 @@
 //                                                      vs the search query alone
 //   row change - one step down the list (the education row of the student
 //                is read again)                        vs that one indexed read
+//   row change, all pages - the same step on a card whose every page (and
+//                inner page) was shown once, so that each follows the
+//                student with its own indexed reads  vs the main page alone
 // Targets: listing and search within 2x of their query; a row change costs
-// about one indexed read.
+// about one indexed read; with all pages within 3x of the main page alone.
 //
 // The databases are the demo sets of bench_queries (small: ~150 students;
 // large: 30,000 students, 5 branches, 10 years), made once under
@@ -20,7 +23,9 @@
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 #include "data/queries.h"
+#include "students/kartsayfasi.h"
 #include "students/tfrmogrenci.h"
+#include "students/veliaile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +35,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -43,6 +49,7 @@ struct Db {
   QString sube = QStringLiteral("1");
   int donem = 0;
   std::unique_ptr<TfrmOgrenci> kart;
+  std::unique_ptr<TfrmOgrenci> kartTum; // with every page
 };
 
 std::vector<std::unique_ptr<Db>> databases;
@@ -109,6 +116,30 @@ TfrmOgrenci &kart(Db &d) {
     d.kart->resize(1100, 780);
   }
   return *d.kart;
+}
+
+// The card with its pages, each page and inner page shown once, the main
+// page shown again.
+TfrmOgrenci &kartTum(Db &d) {
+  oturum(d);
+  if (!d.kartTum) {
+    d.kartTum = std::make_unique<TfrmOgrenci>(*d.connection);
+    TfrmOgrenci &k = *d.kartTum;
+    k.setAttribute(Qt::WA_DeleteOnClose, false);
+    k.sadeceAktif()->setChecked(false);
+    k.resize(1100, 780);
+    k.show();
+    k.TumOgrencileriListele();
+    for (int i = 1; i < k.sayfalar()->count(); ++i) {
+      k.sayfalar()->setCurrentIndex(i);
+      if (auto *aile = qobject_cast<AileSayfasi *>(k.sayfalar()->widget(i)))
+        for (int j = 0; j < aile->icSayfalar()->count(); ++j)
+          aile->icSayfalar()->setCurrentIndex(j);
+    }
+    k.sayfalar()->setCurrentIndex(0);
+    k.hide(); // as the other card: the pages follow the student unseen
+  }
+  return *d.kartTum;
 }
 
 kres::queries::StudentListFilter filtre(const Db &d, bool arama) {
@@ -224,10 +255,34 @@ void satirDegistir(benchmark::State &state, Db *d) {
   kaydet(state, *d, "row change: card", best, rows);
 }
 
+void satirDegistirTum(benchmark::State &state, Db *d) {
+  TfrmOgrenci &k = kartTum(*d);
+  fb::Dataset *ds = k.tblOgrenci();
+  qint64 rows = 0;
+  const double best = enIyi(
+      state,
+      [&] {
+        if (ds->isEof())
+          ds->first();
+        else
+          ds->next();
+        qint64 n = 0;
+        for (const char *t : {"OGRENCI_KIMLIK", "OGRENCI_DETAY", "ANNEBILGISI", "BABABILGISI",
+                              "KARDESLERI", "BIRLIKTEYASADIKLARI", "OGRENCI_UCUNCUKISI",
+                              "OGRENCI_SAGLIK", "ALERJILERI", "DOSYALAR"})
+          if (fb::AbstractDataset *p = k.sayfaVerisi(QString::fromLatin1(t)))
+            n += p->rowCount();
+        return n;
+      },
+      rows);
+  kaydet(state, *d, "row change: card, all pages", best, rows);
+}
+
 void printSummary() {
   const std::vector<std::string> adimlar{"listing: query alone",         "listing: card",
                                          "search: query alone",          "search: card",
-                                         "row change: one indexed read", "row change: card"};
+                                         "row change: one indexed read", "row change: card",
+                                         "row change: card, all pages"};
   std::printf("\n%-30s", "step");
   for (const auto &db : databases)
     std::printf(" %12s %8s", (db->name.toStdString() + " ms").c_str(), "rows");
@@ -247,6 +302,8 @@ void printSummary() {
                 results["listing: card"][n] / results["listing: query alone"][n],
                 results["search: card"][n] / results["search: query alone"][n],
                 results["row change: card"][n] / results["row change: one indexed read"][n]);
+    std::printf("  %-6s row change with all pages / main page alone %.2fx\n", n.c_str(),
+                results["row change: card, all pages"][n] / results["row change: card"][n]);
   }
 }
 
@@ -259,6 +316,11 @@ int main(int argc, char **argv) {
   databases.push_back(open(QStringLiteral("small"), 150, 1, 2));
   if (qEnvironmentVariable("YUVA_BENCH_LARGE") != QLatin1String("0"))
     databases.push_back(open(QStringLiteral("large"), 30000, 5, 10));
+  // The main page alone is measured on a card made before the pages are
+  // registered; the other card has them all.
+  for (const auto &db : databases)
+    kart(*db);
+  kres::ogrenciSayfalariniKaydet();
   for (const auto &db : databases) {
     Db *d = db.get();
     const std::string n = d->name.toStdString();
@@ -274,12 +336,16 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("rowchange/card/" + n).c_str(), satirDegistir, d)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("rowchange/allpages/" + n).c_str(), satirDegistirTum, d)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printSummary();
-  for (auto &db : databases)
+  for (auto &db : databases) {
     db->kart.reset();
+    db->kartTum.reset();
+  }
   return 0;
 }

@@ -78,6 +78,9 @@ public:
   // the rows read since the student became current into the card's
   // transaction. Throws fb::Error; the card shows it and commits nothing.
   virtual void kaydet(qint64 ogrenciId) = 0;
+  // "Kaydet" committed the card's transaction (work that must wait for the
+  // commit, such as removing a file whose row was deleted).
+  virtual void kaydedildi() {}
   // The card rolled its work back ("Yeni Öğrenci", closing, a discarded new
   // student): forget the rows read.
   virtual void geriAlindi() = 0;

@@ -1,6 +1,7 @@
 #include "students/ekranlar.h"
 
 #include "data/dmodulkres.h"
+#include "students/kartsayfasi.h"
 #include "students/tfrmogrenci.h"
 #include "students/tfrmogrencidonem.h"
 #include "students/tfrmogrencisec.h"
@@ -9,6 +10,7 @@
 namespace kres {
 
 void ogrenciEkranlariniKaydet() {
+  ogrenciSayfalariniKaydet();
   registerScreen(QStringLiteral("TfrmOgrenci"),
                  {[](QWidget *parent, const QVariantMap &) -> QWidget * {
                     return new TfrmOgrenci(TdModulKres::instance()->db, parent);

@@ -6,7 +6,10 @@
 #include "data/fb/error.h"
 #include "data/fb/query.h"
 #include "data/helpers.h"
+#include "students/belgeformlar.h"
+#include "students/kartsayfasi.h"
 #include "students/ogrencikurallari.h"
+#include "students/ogrenciresmi.h"
 #include "students/ogrencisutunlari.h"
 #include "students/tfrmdonemogrenci.h"
 #include "students/tfrmogrencigecmisi.h"
@@ -214,6 +217,7 @@ void TfrmOgrenci::kur() {
   belge->setAccessibleName(s("Belge ve Formlar"));
   m_belgeMenusu = new QMenu(belge);
   belge->setMenu(m_belgeMenusu);
+  kres::belgeMenusunuKur(*this, m_belgeMenusu);
   dugmeler->addWidget(belge);
   ana->addLayout(dugmeler);
 
@@ -370,6 +374,8 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
   m_fotoAlani->setAccessibleName(s("Öğrenci Resmi"));
   auto *foto = new QVBoxLayout(m_fotoAlani);
   foto->setContentsMargins(0, 0, 0, 0);
+  foto->addWidget(
+      new ResimKutusu(*this, QStringLiteral("RESMI"), s("Öğrenci Resmi"), false, m_fotoAlani));
   grid->addWidget(genelKutu, 0, 1, 3, 1);
   grid->addWidget(iletisimKutu, 0, 2, 2, 1);
   grid->addWidget(m_fotoAlani, 2, 2);
@@ -1119,6 +1125,8 @@ bool TfrmOgrenci::Kaydet() {
                          ikili);
     m_tr.commit();
     m_yazilmamisIs = false;
+    for (kres::OgrenciKartiSayfasi *p : std::as_const(m_ekSayfalar))
+      p->kaydedildi();
   } catch (const fb::Error &e) {
     // Nothing is committed; the typed values stay and the user may save again.
     ui::msg::hata(e, this);
@@ -1373,27 +1381,5 @@ bool TfrmOgrenci::ekranHazir(const QString &formClass) {
 }
 
 bool TfrmOgrenci::ekranAc(const QString &formClass, const QVariantMap &args) {
-  if (!ekranHazir(formClass))
-    return false;
-  const kres::ScreenFactory *f = kres::screenFactory(formClass);
-  QVariantMap a = args;
-  a.insert(QStringLiteral("sube"), kres::session().branch);
-  a.insert(QStringLiteral("donem"), kres::session().term);
-  if (!a.contains(QStringLiteral("secilidonem")))
-    a.insert(QStringLiteral("secilidonem"), kres::session().term);
-  a.insert(QStringLiteral("bugun"), QDate::currentDate());
-  if (!a.contains(QStringLiteral("ogrenciid")) && ogrenciId() != 0 && !yeniKayit())
-    a.insert(QStringLiteral("ogrenciid"), ogrenciId());
-  QWidget *w = f->create(this, a);
-  if (!w)
-    return false;
-  if (auto *d = qobject_cast<QDialog *>(w)) {
-    d->exec();
-    delete d;
-  } else {
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-  }
-  return true;
+  return kres::kartEkraniAc(*this, formClass, args);
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -663,6 +664,25 @@ QString FieldForm::shownText(const QString &column) const {
     return static_cast<PictureBox *>(b->editor)->hasPicture() ? QStringLiteral("1") : QString();
   }
   return {};
+}
+
+void FieldForm::addBeside(const QString &column, QWidget *widget) {
+  QWidget *ed = editor(column);
+  if (!ed)
+    return;
+  auto *grid = qobject_cast<QGridLayout *>(ed->parentWidget()->layout());
+  if (!grid)
+    return;
+  int r = 0, c = 0, rs = 1, cs = 1;
+  grid->getItemPosition(grid->indexOf(ed), &r, &c, &rs, &cs);
+  auto *box = new QWidget(ed->parentWidget());
+  auto *h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(4);
+  grid->removeWidget(ed);
+  h->addWidget(ed, 1);
+  h->addWidget(widget);
+  grid->addWidget(box, r, c, rs, cs);
 }
 
 } // namespace ui

@@ -91,6 +91,9 @@ public:
   void setFieldReadOnly(const QString &column, bool readOnly);
   void focusField(const QString &column);
   void setPictureFolder(const QString &column, const QString &folder);
+  // Puts a widget (a small button) to the right of a field's editor, in the
+  // editor's own cell.
+  void addBeside(const QString &column, QWidget *widget);
   // The text the editor shows (for flags "1"/"0" ticked or not; for pictures
   // "1" when one is shown).
   QString shownText(const QString &column) const;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "students/kartsayfasi.h"
+
+class QRadioButton;
+class QTabWidget;
+class ResimKutusu;
+
+namespace ui {
+class FieldForm;
+class Grid;
+} // namespace ui
+
+// The card's page "Veli ve Aile Bilgileri": the guardian choice, and three
+// inner pages: mother and father (ANNEBILGISI, BABABILGISI) with the
+// guardian's photo, siblings and the people living in the home (KARDESLERI,
+// BIRLIKTEYASADIKLARI), the person to call when the guardian cannot be
+// reached (OGRENCI_UCUNCUKISI). Each inner page reads its rows when shown.
+class AileSayfasi : public KartSayfasi {
+  Q_OBJECT
+public:
+  explicit AileSayfasi(kres::OgrenciKarti &kart);
+
+  enum class Kisi { Anne, Baba, Ucuncu };
+  // "Öğrenci Bilgilerinden Al" of the mother's or the father's group.
+  void OgrenciBilgilerindenAl(Kisi kisi);
+  void MailGonder(Kisi kisi);
+  void SmsGonder(Kisi kisi);
+  // The focus leaves a parent's "E-Mail Adresi"; false when it was refused.
+  bool emailCikis(Kisi kisi);
+
+  ui::FieldForm *form(Kisi kisi) const;
+  ui::FieldForm *ogrenciForm() const { return m_ogrenciForm; }
+  ui::Grid *kardesler() const { return m_kardesler; }
+  ui::Grid *birlikteYasadiklari() const { return m_birlikte; }
+  QTabWidget *icSayfalar() const { return m_ic; }
+  QRadioButton *veliAnne() const { return m_veliAnne; }
+  QRadioButton *veliBaba() const { return m_veliBaba; }
+  ResimKutusu *veliResmi() const { return m_resim; }
+
+protected:
+  QList<int> gosterilenGruplar() const override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  ui::FieldForm *kisiFormu(Kisi kisi, fb::Dataset *ds, QWidget *parent);
+  fb::Dataset *kisiTablosu(Kisi kisi) const;
+  void veliyiGoster();
+
+  QTabWidget *m_ic = nullptr;
+  QRadioButton *m_veliAnne = nullptr;
+  QRadioButton *m_veliBaba = nullptr;
+  ui::FieldForm *m_anne = nullptr;
+  ui::FieldForm *m_baba = nullptr;
+  ui::FieldForm *m_ucuncu = nullptr;
+  ui::FieldForm *m_ogrenciForm = nullptr; // "Anne - Baba Birlikte mi Yaşıyor?"
+  ui::Grid *m_kardesler = nullptr;
+  ui::Grid *m_birlikte = nullptr;
+  ResimKutusu *m_resim = nullptr;
+  bool m_soruda = false;
+};
