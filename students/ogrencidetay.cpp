@@ -1,5 +1,6 @@
 #include "students/ogrencidetay.h"
 
+#include "data/fb/dataset.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 

@@ -32,6 +32,7 @@ public:
 
 protected:
   void okundu(int grup) override;
+  bool ogrenciyiIzler() const override { return false; }
 
 private:
   void odemeleriOku();

@@ -52,7 +52,7 @@ ResimKutusu::ResimKutusu(kres::OgrenciKarti &kart, QString sutun, const QString 
   m_alan->setAccessibleName(baslik);
   m_alan->setAlignment(Qt::AlignCenter);
   m_alan->setFrameShape(QFrame::StyledPanel);
-  m_alan->setMinimumSize(90, 110);
+  m_alan->setMinimumSize(60, 70);
   m_alan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   v->addWidget(m_alan, 1);
   auto *h = new QHBoxLayout;
@@ -76,7 +76,14 @@ ResimKutusu::ResimKutusu(kres::OgrenciKarti &kart, QString sutun, const QString 
   fb::AbstractDataset &ogr = m_kart.ogrenci();
   connect(&ogr, &fb::AbstractDataset::currentRowChanged, this, &ResimKutusu::yenile);
   connect(&ogr, &QAbstractItemModel::modelReset, this, &ResimKutusu::yenile);
-  connect(&ogr, &QAbstractItemModel::dataChanged, this, &ResimKutusu::yenile);
+  // A value of the photo's own column set (a photo chosen, another row's
+  // value read back), not every keystroke in the student's fields.
+  connect(&ogr, &QAbstractItemModel::dataChanged, this,
+          [this, &ogr](const QModelIndex &ust, const QModelIndex &alt) {
+            const int sutun = ogr.fieldIndex(m_sutun);
+            if (sutun < 0 || (sutun >= ust.column() && sutun <= alt.column()))
+              yenile();
+          });
 }
 
 bool ResimKutusu::satirVar() const {

@@ -180,7 +180,8 @@ void TfrmOgrenci::kur() {
   m_sayfalar->addTab(kaydirma, s("Öğrenci Bilgileri - Temel"));
   sayfalariEkle();
   connect(m_sayfalar, &QTabWidget::currentChanged, this, [this](int i) {
-    if (i == m_gosterilenSayfa)
+    // Pages going away with the card are not shown on their way out.
+    if (m_yikiliyor || i == m_gosterilenSayfa)
       return;
     if (!sayfaDegisiyor(i)) {
       QSignalBlocker b(m_sayfalar);

@@ -202,7 +202,7 @@ ui::FieldForm *AileSayfasi::kisiFormu(Kisi kisi, fb::Dataset *ds, QWidget *paren
   auto *f = new ui::FieldForm(parent);
   f->setFields(alanlar);
   f->setDataset(ds);
-  for (const QString c : {QStringLiteral("EVADRESI"), QStringLiteral("ISADRESI")})
+  for (const QString &c : {QStringLiteral("EVADRESI"), QStringLiteral("ISADRESI")})
     f->editor(c)->setMaximumHeight(f->editor(QStringLiteral("ADISOYADI"))->sizeHint().height() * 2);
 
   kres::mailDugmesi(f, kEmail)->setObjectName(QStringLiteral("mail"));

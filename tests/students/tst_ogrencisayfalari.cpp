@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -133,6 +134,7 @@ private Q_SLOTS:
   void etkinlikler();
   void belgeMenusu();
   void sablonlarPdfOlur();
+  void ekranaSigar();
 };
 
 // The pages follow the main page in their order; a page reads its rows only
@@ -399,7 +401,8 @@ void TestOgrenciSayfalari::emailKontroluVeDugmeler() {
                {{"o", id}});
   TfrmOgrenci &k = f.ac();
   k.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&k));
+  k.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&k));
   AileSayfasi *aile = f.goster<AileSayfasi>();
   using K = AileSayfasi::Kisi;
   QVERIFY(aile->emailCikis(K::Anne));
@@ -514,6 +517,7 @@ void TestOgrenciSayfalari::dosyaSayfasi() {
   QCOMPARE(f.veri("DOSYALAR")->value("DOSYAADI").toString(), QString("rapor (2).pdf"));
   s->DosyaAc();
   QCOMPARE(ui::masaustu::acilanlar(), QStringList{"dosya:" + f.dosya("rapor (2).pdf")});
+  f.mesajlar();
   ui::msg::script({false});
   s->DosyaSil();
   QCOMPARE(f.mesajlar(), QStringList{"Silmek İstiyor musunuz?"});
@@ -630,10 +634,10 @@ void TestOgrenciSayfalari::etkinlikler() {
   for (const int fa : {resim, yuzme})
     f.db.execute("insert into FAALIYETLEROGRENCI (FAALIYETID, OGRENCIID) values (:f, :o)",
                  {{"f", fa}, {"o", isik}});
-  for (const char *miktar : {"0", "300"})
+  for (const int miktar : {0, 300})
     f.db.execute("insert into SENETLER (OGRENCIID, REFERANS, REFERANSID, VADETARIHI, VADEMIKTARI,"
                  " ODEMEMIKTARI) values (:o, 'Etkinlik Öğrenci', :f, '2024-11-01', 300, :m)",
-                 {{"o", isik}, {"f", resim}, {"m", QString(miktar)}});
+                 {{"o", isik}, {"f", resim}, {"m", miktar}});
   TfrmOgrenci &k = f.ac();
   k.show();
   EtkinlikSayfasi *s = f.goster<EtkinlikSayfasi>();
@@ -788,6 +792,46 @@ void TestOgrenciSayfalari::sablonlarPdfOlur() {
                qPrintable(QString("%1: \"%2\" yok\n%3").arg(b.sablon, m, metin)));
   }
   QVERIFY(f.mesajlar().isEmpty());
+}
+
+// No page asks for more room than the main page, so the pages never make
+// the card taller than it is; the buttons of every page are in sight at
+// 1366x728. With YUVA_EKRAN_CIKTI set, each page is saved there as a picture.
+void TestOgrenciSayfalari::ekranaSigar() {
+  Kart f;
+  const int id = f.ogrenci({"Işık", "Yılmaz", "Devam Ediyor"});
+  f.db.execute("insert into ANNEBILGISI (OGRENCIID, ADISOYADI, EMAILADRESI) values (:o,"
+               " 'Şule Yılmaz', 'sule@ornek.com.tr')",
+               {{"o", id}});
+  f.db.execute("insert into KARDESLERI (OGRENCIID, ADISOYADI, UVEYOZ, YASI) values (:o,"
+               " 'Ilgaz Yılmaz', 'Öz', '7')",
+               {{"o", id}});
+  TfrmOgrenci &k = f.ac();
+  k.resize(1366, 728);
+  k.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&k));
+  const QString cikti = qEnvironmentVariable("YUVA_EKRAN_CIKTI");
+  const int anaSayfa = k.sayfalar()->widget(0)->minimumSizeHint().height();
+  auto bak = [&](const QString &ad) {
+    QCoreApplication::processEvents();
+    QWidget *sayfa = k.sayfalar()->currentWidget();
+    QVERIFY2(sayfa->minimumSizeHint().height() <= anaSayfa, qPrintable(ad));
+    for (auto *b : sayfa->findChildren<QPushButton *>())
+      if (b->isVisibleTo(&k))
+        QVERIFY2(k.rect().contains(QRect(b->mapTo(&k, QPoint(0, 0)), b->size())),
+                 qPrintable(ad + ": " + b->text()));
+    if (!cikti.isEmpty())
+      k.grab().save(QDir(cikti).filePath(ad + ".png"));
+  };
+  for (int i = 0; i < k.sayfalar()->count(); ++i) {
+    k.sayfalar()->setCurrentIndex(i);
+    bak(QString("sayfa%1").arg(i));
+    if (auto *aile = qobject_cast<AileSayfasi *>(k.sayfalar()->widget(i)))
+      for (int j = 1; j < aile->icSayfalar()->count(); ++j) {
+        aile->icSayfalar()->setCurrentIndex(j);
+        bak(QString("sayfa%1_%2").arg(i).arg(j));
+      }
+  }
 }
 
 QTEST_MAIN(TestOgrenciSayfalari)
