@@ -5,6 +5,7 @@
 #include "data/fb/error.h"
 #include "data/fb/query.h"
 #include "data/helpers.h"
+#include "data/smsalici.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/masaustu.h"
@@ -310,10 +311,11 @@ bool kartEkraniAc(OgrenciKarti &kart, const QString &formClass, const QVariantMa
 }
 
 void smsEkraniAc(OgrenciKarti &kart, const QString &adiSoyadi, const QString &telefon) {
-  const QVariantMap alici{{QStringLiteral("adisoyadi"), adiSoyadi},
-                          {QStringLiteral("telefonu"), telefonkarektertemizle(telefon)}};
+  SmsAlici a;
+  a.adisoyadi = adiSoyadi;
+  a.telefonu = telefonkarektertemizle(telefon);
   kartEkraniAc(kart, QStringLiteral("TfrmSmsGonder"),
-               {{QStringLiteral("alicilar"), QVariantList{alici}}});
+               {{QString(kSmsAlicilari), QVariant::fromValue(SmsAliciListesi{a})}});
 }
 
 } // namespace kres

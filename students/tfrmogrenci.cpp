@@ -42,6 +42,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -340,6 +341,17 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
                            {s("Adresi"), "OGRENCIADRES", FieldKind::Memo}});
   }
   m_iletisim->setDataset(m_tblOgrenci);
+  {
+    // The SMS button beside the student's mobile number.
+    QToolButton *sms = kres::smsDugmesi(m_iletisim);
+    connect(sms, &QToolButton::clicked, this, [this] {
+      if (m_tblOgrenci->currentRow() < 0)
+        return;
+      kres::smsEkraniAc(*this, adSoyad(*m_tblOgrenci, m_tblOgrenci->currentRow()),
+                        m_tblOgrenci->value("OGRENCICEPTEL").toString());
+    });
+    m_iletisim->addBeside(QStringLiteral("OGRENCICEPTEL"), sms);
+  }
   (new QVBoxLayout(iletisimKutu))->addWidget(m_iletisim);
 
   // "Notlar"
