@@ -4,6 +4,7 @@
 #include "data/fb/error.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
+#include "data/kdv.h"
 #include "data/money.h"
 #include "data/password.h"
 
@@ -255,6 +256,7 @@ private:
   void library();
   void mealPlan();
   void prospects(const Branch &b, int count);
+  void invoices();
 
   const DemoOptions &m_opt;
   QDate m_today;
@@ -1403,6 +1405,62 @@ void Generator::mealPlan() {
           {QString::fromUtf8(turu), QString::fromUtf8(list[i])});
 }
 
+// Invoices for the collected notes of every fourth student: one invoice per
+// fully paid contract note not invoiced yet, dated on its payment day, with
+// one VAT-inclusive line at 10 %.
+void Generator::invoices() {
+  struct Note {
+    qint64 id, student;
+    QString subeno, unvan, adres;
+    QDate paid;
+    std::int64_t amount;
+  };
+  std::vector<Note> notes;
+  fb::Query q(m_tr,
+              QStringLiteral(
+                  "SELECT N.ID, N.OGRENCIID, N.SUBENO, N.ODEMETARIHI, N.VADEMIKTARI,"
+                  " COALESCE(O.FATURAUNVANI, (SELECT FIRST 1 A.ADISOYADI FROM ANNEBILGISI A"
+                  " WHERE A.OGRENCIID = O.ID), O.ADI || ' ' || O.SOYADI), O.OTURDUGUEVADRESI"
+                  " FROM SENETLER N JOIN OGRENCI O ON O.ID = N.OGRENCIID"
+                  " WHERE N.SENETTURU = 'Sözleşme Senedi' AND N.ODEMEDURUMU = 1"
+                  " AND N.FATURADURUM = 0 AND N.ODEMETARIHI IS NOT NULL"
+                  " AND MOD(N.OGRENCIID, 4) = 0 ORDER BY N.ODEMETARIHI, N.ID"));
+  q.exec();
+  while (q.next())
+    notes.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                     q.value(5).toString(), q.value(6).toString(), q.value(3).toDate(),
+                     Money::fromVariant(q.value(4)).value_or(Money()).cents()});
+  q.close();
+  const QStringList header{QStringLiteral("ID"),           QStringLiteral("FATURANO"),
+                           QStringLiteral("FTARIHI"),      QStringLiteral("ALTTOPLAM"),
+                           QStringLiteral("KDVTOPLAM"),    QStringLiteral("KDVDURUMU"),
+                           QStringLiteral("GENELTOPLAM"),  QStringLiteral("FATURAUNVANI"),
+                           QStringLiteral("FATURAADRESI"), QStringLiteral("ILISKILIOGRENCI"),
+                           QStringLiteral("SUBENO")};
+  const QStringList line{QStringLiteral("FATURAID"),    QStringLiteral("STOKADI"),
+                         QStringLiteral("MIKTAR"),      QStringLiteral("BIRIMI"),
+                         QStringLiteral("FIYATI"),      QStringLiteral("KDVSIZTUTAR"),
+                         QStringLiteral("KDVTIPI"),     QStringLiteral("KDVORANI"),
+                         QStringLiteral("KDVMATRAHI"),  QStringLiteral("KDVTOPLAMI"),
+                         QStringLiteral("KDVLITOPLAM"), QStringLiteral("ISKONTOTUTAR1"),
+                         QStringLiteral("SENETID")};
+  for (const Note &n : notes) {
+    const kdv::Satir s = kdv::hesapla(kdv::birMiktar, Money::fromCents(n.amount), Money(), 10,
+                                      kdv::dahil);
+    const qint64 id = nextId(QStringLiteral("GEN_FATURA_ID"));
+    add(QStringLiteral("FATURA"), header,
+        {id, QStringLiteral("D-%1").arg(id, 6, 10, QLatin1Char('0')), n.paid,
+         money(s.matrah.cents()), money(s.kdv.cents()), kdv::dahil, money(s.toplam.cents()),
+         n.unvan, nullIfEmpty(n.adres), n.student, n.subeno});
+    add(QStringLiteral("FATURADETAY"), line,
+        {id, QStringLiteral("Eğitim Ücreti"), 1.0, QStringLiteral("Adet"), money(n.amount),
+         money(s.tutar.cents()), kdv::dahil, 10.0, money(s.matrah.cents()),
+         money(s.kdv.cents()), money(s.toplam.cents()), money(0), n.id});
+  }
+  m_tr.commit();
+  report();
+}
+
 void Generator::run() {
   m_user =
       fb::Query::scalar(m_tr, QStringLiteral("SELECT FIRST 1 ADI FROM KULLANICILAR ORDER BY ID"))
@@ -1434,6 +1492,7 @@ void Generator::run() {
   }
   library();
   mealPlan();
+  invoices();
   fb::Query::execute(m_tr, QStringLiteral("UPDATE PARAMETRELER SET OGRENCINO = :no"),
                      {{QStringLiteral("no"), m_okulNo}});
   m_tr.commit();

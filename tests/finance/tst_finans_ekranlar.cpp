@@ -696,9 +696,8 @@ void TestFinansEkranlar::kartSenetKomutlari() {
   QCOMPARE(f.db.scalar("select FATURADURUM from SENETLER where ID = :i", {{"i", acik}}).toInt(), 0);
 }
 
-// The card's commands that belong to the invoice, lawyer and message screens:
-// the not-ready information while the program has no such screen, and the
-// note's data handed over once it has one.
+// The card's commands that belong to the invoice, lawyer and message screens
+// are there, and the message screen is handed the note's data.
 void TestFinansEkranlar::kartBaskaEkranKomutlari() {
   EkranFixture f;
   const int soz = f.sozlesme(tl(600));
@@ -719,11 +718,7 @@ void TestFinansEkranlar::kartBaskaEkranKomutlari() {
   QVERIFY(sayfa.sozlesmeMenusu()->actions().value(0));
   QCOMPARE(sayfa.sozlesmeMenusu()->actions().value(0)->text(), QStringLiteral("Fatura Yazdır"));
 
-  sayfa.AvukataVerildi();
-  sayfa.SenetFaturaYazdir(false);
-  sayfa.SozlesmeFaturaYazdir();
-  sayfa.OgrencininFaturalari();
-  QCOMPARE(f.mesajlar(), QStringList(4, QStringLiteral("Bu ekran henüz hazır değil.")));
+  // The invoice and lawyer commands open their screens: tst_fatura.
 
   QVariantMap verilen;
   kres::registerScreen("TfrmSmsGonder", {[&](QWidget *parent, const QVariantMap &a) -> QWidget * {
