@@ -63,16 +63,16 @@ bool open() {
   db->connection = std::make_unique<fb::Connection>();
   db->connection->open(file);
   db->transaction = std::make_unique<fb::Transaction>(*db->connection);
-  const QDate son =
-      fb::Query::scalar(*db->transaction, QStringLiteral("SELECT MAX(FTARIHI) FROM FATURA"
-                                                         " WHERE SUBENO = :s"),
-                        {{QStringLiteral("s"), db->sube}})
-          .toDate();
+  const QDate son = fb::Query::scalar(*db->transaction,
+                                      QStringLiteral("SELECT MAX(FTARIHI) FROM FATURA"
+                                                     " WHERE SUBENO = :s"),
+                                      {{QStringLiteral("s"), db->sube}})
+                        .toDate();
   const qint64 sayi =
-      fb::Query::scalar(*db->transaction, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toLongLong();
+      fb::Query::scalar(*db->transaction, QStringLiteral("SELECT COUNT(*) FROM FATURA"))
+          .toLongLong();
   if (!son.isValid() || sayi < 10000) {
-    std::fprintf(stderr, "%s has too few invoices (%lld): make it again\n", qPrintable(file),
-                 sayi);
+    std::fprintf(stderr, "%s has too few invoices (%lld): make it again\n", qPrintable(file), sayi);
     return false;
   }
   const QDate onceki = son.addMonths(-1);
@@ -148,12 +148,12 @@ int main(int argc, char **argv) {
     return 1;
   for (bool yil : {false, true}) {
     const std::string donem = yil ? "/yil" : "/ay";
-    benchmark::RegisterBenchmark(("faturaListesi" + donem).c_str(),
-                                 [yil](benchmark::State &s) { olc(s, liste, yil); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("faturaRaporu" + donem).c_str(),
-                                 [yil](benchmark::State &s) { olc(s, rapor(false), yil); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("faturaListesi" + donem).c_str(), [yil](benchmark::State &s) {
+      olc(s, liste, yil);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("faturaRaporu" + donem).c_str(), [yil](benchmark::State &s) {
+      olc(s, rapor(false), yil);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("faturaRaporuFaturaTarihi" + donem).c_str(),
                                  [yil](benchmark::State &s) { olc(s, raporFaturaTarihi, yil); })
         ->Unit(benchmark::kMillisecond);

@@ -1416,15 +1416,14 @@ void Generator::invoices() {
     std::int64_t amount;
   };
   std::vector<Note> notes;
-  fb::Query q(m_tr,
-              QStringLiteral(
-                  "SELECT N.ID, N.OGRENCIID, N.SUBENO, N.ODEMETARIHI, N.VADEMIKTARI,"
-                  " COALESCE(O.FATURAUNVANI, (SELECT FIRST 1 A.ADISOYADI FROM ANNEBILGISI A"
-                  " WHERE A.OGRENCIID = O.ID), O.ADI || ' ' || O.SOYADI), O.OTURDUGUEVADRESI"
-                  " FROM SENETLER N JOIN OGRENCI O ON O.ID = N.OGRENCIID"
-                  " WHERE N.SENETTURU = 'Sözleşme Senedi' AND N.ODEMEDURUMU = 1"
-                  " AND N.FATURADURUM = 0 AND N.ODEMETARIHI IS NOT NULL"
-                  " AND MOD(N.OGRENCIID, 4) = 0 ORDER BY N.ODEMETARIHI, N.ID"));
+  fb::Query q(m_tr, QStringLiteral(
+                        "SELECT N.ID, N.OGRENCIID, N.SUBENO, N.ODEMETARIHI, N.VADEMIKTARI,"
+                        " COALESCE(O.FATURAUNVANI, (SELECT FIRST 1 A.ADISOYADI FROM ANNEBILGISI A"
+                        " WHERE A.OGRENCIID = O.ID), O.ADI || ' ' || O.SOYADI), O.OTURDUGUEVADRESI"
+                        " FROM SENETLER N JOIN OGRENCI O ON O.ID = N.OGRENCIID"
+                        " WHERE N.SENETTURU = 'Sözleşme Senedi' AND N.ODEMEDURUMU = 1"
+                        " AND N.FATURADURUM = 0 AND N.ODEMETARIHI IS NOT NULL"
+                        " AND MOD(N.OGRENCIID, 4) = 0 ORDER BY N.ODEMETARIHI, N.ID"));
   q.exec();
   while (q.next())
     notes.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
@@ -1437,16 +1436,15 @@ void Generator::invoices() {
                            QStringLiteral("GENELTOPLAM"),  QStringLiteral("FATURAUNVANI"),
                            QStringLiteral("FATURAADRESI"), QStringLiteral("ILISKILIOGRENCI"),
                            QStringLiteral("SUBENO")};
-  const QStringList line{QStringLiteral("FATURAID"),    QStringLiteral("STOKADI"),
-                         QStringLiteral("MIKTAR"),      QStringLiteral("BIRIMI"),
-                         QStringLiteral("FIYATI"),      QStringLiteral("KDVSIZTUTAR"),
-                         QStringLiteral("KDVTIPI"),     QStringLiteral("KDVORANI"),
-                         QStringLiteral("KDVMATRAHI"),  QStringLiteral("KDVTOPLAMI"),
-                         QStringLiteral("KDVLITOPLAM"), QStringLiteral("ISKONTOTUTAR1"),
-                         QStringLiteral("SENETID")};
+  const QStringList line{
+      QStringLiteral("FATURAID"),   QStringLiteral("STOKADI"),     QStringLiteral("MIKTAR"),
+      QStringLiteral("BIRIMI"),     QStringLiteral("FIYATI"),      QStringLiteral("KDVSIZTUTAR"),
+      QStringLiteral("KDVTIPI"),    QStringLiteral("KDVORANI"),    QStringLiteral("KDVMATRAHI"),
+      QStringLiteral("KDVTOPLAMI"), QStringLiteral("KDVLITOPLAM"), QStringLiteral("ISKONTOTUTAR1"),
+      QStringLiteral("SENETID")};
   for (const Note &n : notes) {
-    const kdv::Satir s = kdv::hesapla(kdv::birMiktar, Money::fromCents(n.amount), Money(), 10,
-                                      kdv::dahil);
+    const kdv::Satir s =
+        kdv::hesapla(kdv::birMiktar, Money::fromCents(n.amount), Money(), 10, kdv::dahil);
     const qint64 id = nextId(QStringLiteral("GEN_FATURA_ID"));
     add(QStringLiteral("FATURA"), header,
         {id, QStringLiteral("D-%1").arg(id, 6, 10, QLatin1Char('0')), n.paid,
@@ -1454,8 +1452,8 @@ void Generator::invoices() {
          n.unvan, nullIfEmpty(n.adres), n.student, n.subeno});
     add(QStringLiteral("FATURADETAY"), line,
         {id, QStringLiteral("Eğitim Ücreti"), 1.0, QStringLiteral("Adet"), money(n.amount),
-         money(s.tutar.cents()), kdv::dahil, 10.0, money(s.matrah.cents()),
-         money(s.kdv.cents()), money(s.toplam.cents()), money(0), n.id});
+         money(s.tutar.cents()), kdv::dahil, 10.0, money(s.matrah.cents()), money(s.kdv.cents()),
+         money(s.toplam.cents()), money(0), n.id});
   }
   m_tr.commit();
   report();

@@ -24,40 +24,40 @@ const bool kayitli = [] {
   // window's list is the branch's.
   kres::registerScreen(QStringLiteral("TfrmFaturaListesi"),
                        {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
-                          return new TfrmFaturaListesi(db(), sayi(args, "ogrenciid"), parent);
-                        }});
+                         return new TfrmFaturaListesi(db(), sayi(args, "ogrenciid"), parent);
+                       }});
   // The invoice screen from the card: "ogrenciid" the card's student,
   // "fiyat" the price of the line added at once, "senetid" or
   // "sozpesinatid" its link; "faturaid" examines an invoice.
   kres::registerScreen(QStringLiteral("TfrmFaturaEkle"),
                        {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
-                          TfrmFaturaEkle::Acilis a;
-                          a.faturaId = sayi(args, "faturaid");
-                          if (!a.faturaId) {
-                            a.ogrenciId = sayi(args, "ogrenciid");
-                            if (args.contains(QStringLiteral("fiyat")))
-                              a.fiyat = finans::para(args.value(QStringLiteral("fiyat")));
-                            a.senetId = sayi(args, "senetid");
-                            a.sozPesinatId = sayi(args, "sozpesinatid");
-                          }
-                          return new TfrmFaturaEkle(db(), a, parent);
-                        }});
+                         TfrmFaturaEkle::Acilis a;
+                         a.faturaId = sayi(args, "faturaid");
+                         if (!a.faturaId) {
+                           a.ogrenciId = sayi(args, "ogrenciid");
+                           if (args.contains(QStringLiteral("fiyat")))
+                             a.fiyat = finans::para(args.value(QStringLiteral("fiyat")));
+                           a.senetId = sayi(args, "senetid");
+                           a.sozPesinatId = sayi(args, "sozpesinatid");
+                         }
+                         return new TfrmFaturaEkle(db(), a, parent);
+                       }});
   kres::registerScreen(QStringLiteral("TfrmFaturaRapor"),
                        {[](QWidget *parent, const QVariantMap &) -> QWidget * {
-                          return new TfrmFaturaRapor(db(), parent);
-                        }});
+                         return new TfrmFaturaRapor(db(), parent);
+                       }});
   kres::registerScreen(QStringLiteral("TfrmFaturaRaporBasit"),
                        {[](QWidget *parent, const QVariantMap &) -> QWidget * {
-                          return new TfrmFaturaRaporBasit(db(), parent);
-                        }});
+                         return new TfrmFaturaRaporBasit(db(), parent);
+                       }});
   kres::registerScreen(QStringLiteral("TFrmAvukataSenetVer"),
                        {[](QWidget *parent, const QVariantMap &args) -> QWidget * {
-                          return new TFrmAvukataSenetVer(db(), sayi(args, "senetid"), parent);
-                        }});
+                         return new TFrmAvukataSenetVer(db(), sayi(args, "senetid"), parent);
+                       }});
   kres::registerScreen(QStringLiteral("TfrmRaporAvukattakiSenetler"),
                        {[](QWidget *parent, const QVariantMap &) -> QWidget * {
-                          return new TfrmRaporAvukattakiSenetler(db(), parent);
-                        }});
+                         return new TfrmRaporAvukattakiSenetler(db(), parent);
+                       }});
   return true;
 }();
 

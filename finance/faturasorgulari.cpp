@@ -9,13 +9,13 @@ namespace {
 // Adds "and <kosul>" with one parameter when the value is given.
 void ekle(Sorgu &s, QString &kosullar, const QString &kosul, const QString &ad,
           const QVariant &deger) {
-  const bool bos = deger.isNull() || (deger.typeId() == QMetaType::QString &&
-                                      deger.toString().trimmed().isEmpty());
+  const bool bos = deger.isNull() ||
+                   (deger.typeId() == QMetaType::QString && deger.toString().trimmed().isEmpty());
   if (bos)
     return;
   kosullar += QStringLiteral(" and ") + kosul;
   s.params.insert(ad, deger.typeId() == QMetaType::QString ? QVariant(deger.toString().trimmed())
-                                                          : deger);
+                                                           : deger);
 }
 
 QVariant tarih(const QDate &d) {

@@ -31,9 +31,8 @@ TFrmAvukataSenetVer::TFrmAvukataSenetVer(fb::Connection &db, qint64 senetId, QWi
   };
 
   auto *v = new QVBoxLayout(this);
-  auto *bilgi =
-      new QLabel(QStringLiteral("Bu bölümde tahsil edilemeyen senetleri avukata verebilirsiniz."),
-                 this);
+  auto *bilgi = new QLabel(
+      QStringLiteral("Bu bölümde tahsil edilemeyen senetleri avukata verebilirsiniz."), this);
   bilgi->setStyleSheet(QStringLiteral("font-weight:bold; color:#1f3864;"));
   v->addWidget(bilgi);
   m_form = new ui::FieldForm(this);
@@ -99,13 +98,15 @@ bool TFrmAvukataSenetVer::AvukataVer() {
         // Another computer may have handed the note over since this window
         // opened: its row is then the one edited.
         const QVariant var = fb::Query::scalar(
-            m_tr, QStringLiteral("select first 1 ID from AVUKATTAKISENET where SENETNO = :s"
-                                 " order by ID"),
+            m_tr,
+            QStringLiteral("select first 1 ID from AVUKATTAKISENET where SENETNO = :s"
+                           " order by ID"),
             {{QStringLiteral("s"), m_senet}});
         if (!var.isNull()) {
           QVariantMap yazilan;
-          for (const QString &alan : {QStringLiteral("VERILISTARIHI"),
-                                      QStringLiteral("VERILDIGIAVUKAT"), QStringLiteral("ACIKLAMA")})
+          for (const QString &alan :
+               {QStringLiteral("VERILISTARIHI"), QStringLiteral("VERILDIGIAVUKAT"),
+                QStringLiteral("ACIKLAMA")})
             yazilan.insert(alan, m_avukat->value(alan));
           m_avukat->cancel();
           m_avukat->refresh();

@@ -62,7 +62,8 @@ TfrmFaturaEkle::TfrmFaturaEkle(fb::Connection &db, const Acilis &acilis, QWidget
   m_fatura->setSelectSql(QStringLiteral("select * from FATURA where ID = :id"));
   m_fatura->setGeneratorName(QStringLiteral("GEN_FATURA_ID"));
   m_detay = new fb::Dataset(m_tr, this);
-  m_detay->setSelectSql(QStringLiteral("select * from FATURADETAY where FATURAID = :id order by ID"));
+  m_detay->setSelectSql(
+      QStringLiteral("select * from FATURADETAY where FATURAID = :id order by ID"));
   m_detay->setGeneratorName(QStringLiteral("GEN_FATURADETAY_ID"));
 
   auto *v = new QVBoxLayout(this);
@@ -77,18 +78,22 @@ TfrmFaturaEkle::TfrmFaturaEkle(fb::Connection &db, const Acilis &acilis, QWidget
   m_form = new ui::FieldForm(this);
   m_form->setColumns(2);
   m_form->setFields({
-      {QStringLiteral("Ünvanı :"), QStringLiteral("FATURAUNVANI"), FieldKind::Text,
+      {QStringLiteral("Ünvanı :"),
+       QStringLiteral("FATURAUNVANI"),
+       FieldKind::Text,
        {.maxLength = 150}},
       {QStringLiteral("Fatura Tarihi"), QStringLiteral("FTARIHI"), FieldKind::Date},
-      {QStringLiteral("Adresi :"), QStringLiteral("FATURAADRESI"), FieldKind::Text,
+      {QStringLiteral("Adresi :"),
+       QStringLiteral("FATURAADRESI"),
+       FieldKind::Text,
        {.maxLength = 250}},
       {QStringLiteral("Fatura No"), QStringLiteral("FATURANO"), FieldKind::Text, {.maxLength = 30}},
-      {QStringLiteral("Vergi Daire/No :"), QStringLiteral("VERGIDAIRESI"), FieldKind::Text,
+      {QStringLiteral("Vergi Daire/No :"),
+       QStringLiteral("VERGIDAIRESI"),
+       FieldKind::Text,
        {.maxLength = 100}},
-      // The tax number stands beside the tax office, under its caption.
-      {QString(), QStringLiteral("VERGINO"), FieldKind::Text, {.maxLength = 30}},
+      {QStringLiteral("Vergi No"), QStringLiteral("VERGINO"), FieldKind::Text, {.maxLength = 30}},
   });
-  m_form->editor(QStringLiteral("VERGINO"))->setAccessibleName(QStringLiteral("Vergi No"));
   auto *ogrenciSec = new QPushButton(QStringLiteral("---"), this);
   ogrenciSec->setAccessibleName(QStringLiteral("Öğrenci Seç"));
   ogrenciSec->setObjectName(QStringLiteral("---"));
@@ -214,15 +219,17 @@ TfrmFaturaEkle::TfrmFaturaEkle(fb::Connection &db, const Acilis &acilis, QWidget
   // The invoice note and the totals.
   auto *alt = new QHBoxLayout;
   m_notForm = new ui::FieldForm(this);
-  m_notForm->setFields(
-      {{QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), FieldKind::Memo, {.maxLength = 250}}});
+  m_notForm->setFields({{QStringLiteral("Açıklama"),
+                         QStringLiteral("ACIKLAMA"),
+                         FieldKind::Memo,
+                         {.maxLength = 250}}});
   m_notForm->setMaximumHeight(110);
   alt->addWidget(m_notForm, 1);
   auto *toplamlar = new QGridLayout;
   int satir = 0;
-  for (auto [etiket, hedef] : {std::pair{"ALT TOPLAM :", &m_altToplam},
-                               std::pair{"K.D.V. :", &m_kdvToplam},
-                               std::pair{"GENEL TOPLAM :", &m_genelToplam}}) {
+  for (auto [etiket, hedef] :
+       {std::pair{"ALT TOPLAM :", &m_altToplam}, std::pair{"K.D.V. :", &m_kdvToplam},
+        std::pair{"GENEL TOPLAM :", &m_genelToplam}}) {
     const QString metin = QString::fromUtf8(etiket);
     auto *l = new QLabel(metin, this);
     l->setStyleSheet(QStringLiteral("font-weight:bold;"));
@@ -369,7 +376,7 @@ void TfrmFaturaEkle::satirIslemi(const std::function<void()> &yaz) {
     // The header first: a second computer working on this invoice fails here
     // at once, before any line is written.
     fb::Query::scalar(m_tr, QStringLiteral("select ID from FATURA where ID = :id with lock"),
-                       {{QStringLiteral("id"), faturaId()}});
+                      {{QStringLiteral("id"), faturaId()}});
     yaz();
     toplamlariYaz();
     fb::Query::execute(m_tr, QStringLiteral("release savepoint FATURA_SATIRI"));
@@ -573,8 +580,10 @@ void TfrmFaturaEkle::OgrenciSec() {
 }
 
 void TfrmFaturaEkle::raporKur(report::Report &rapor) {
-  rapor.addDataSource(std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpFaturaust"), m_fatura));
-  rapor.addDataSource(std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpfaturaalt"), m_detay));
+  rapor.addDataSource(
+      std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpFaturaust"), m_fatura));
+  rapor.addDataSource(
+      std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpfaturaalt"), m_detay));
   rapor.addDataSource(finans::sorguKaynagi(
       QStringLiteral("rpMatrah"), m_tr,
       QStringLiteral("select KDVORANI, sum(KDVMATRAHI) as MATRAH, sum(KDVTOPLAMI) as KDVTOPLAMI"

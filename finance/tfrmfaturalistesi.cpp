@@ -263,7 +263,7 @@ void TfrmFaturaListesi::Sil() {
     // once, and nothing is deleted.
     fb::Transaction t(m_db);
     fb::Query::scalar(t, QStringLiteral("select ID from FATURA where ID = :id with lock"),
-                       {{QStringLiteral("id"), id}});
+                      {{QStringLiteral("id"), id}});
     fb::Query::execute(t, QStringLiteral("delete from FATURADETAY where FATURAID = :id"),
                        {{QStringLiteral("id"), id}});
     fb::Query::execute(t, QStringLiteral("delete from FATURA where ID = :id"),

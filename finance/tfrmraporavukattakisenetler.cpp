@@ -88,8 +88,7 @@ finans::Sorgu TfrmRaporAvukattakiSenetler::sorgu() const {
       " join OGRENCI O on O.ID = N.OGRENCIID"
       " where O.KAYITTURU = 1 and N.AVUKATDURUM = 1 and O.SUBENO = :sube"
       " and exists (select 1 from DONEMOGRENCI D where D.OGRENCIID = O.ID)");
-  const QString sube =
-      kres::hak(QStringLiteral("TAMYETKI")) ? m_sube->text().trimmed() : QString();
+  const QString sube = kres::hak(QStringLiteral("TAMYETKI")) ? m_sube->text().trimmed() : QString();
   s.params.insert(QStringLiteral("sube"), sube.isEmpty() ? kres::session().branch : sube);
   if (m_t1->date().isValid()) {
     sql += QStringLiteral(" and A.VERILISTARIHI >= :t1");

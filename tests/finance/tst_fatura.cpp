@@ -50,8 +50,8 @@ struct FaturaFixture : EkranFixture {
 };
 
 // Types a line into the entry panel.
-void satirYaz(TfrmFaturaEkle &e, const QString &metin, const QString &miktar,
-              const QString &fiyat, const QString &oran, const QString &indirim) {
+void satirYaz(TfrmFaturaEkle &e, const QString &metin, const QString &miktar, const QString &fiyat,
+              const QString &oran, const QString &indirim) {
   e.aciklama()->setEditText(metin);
   e.miktar()->setText(miktar);
   e.fiyat()->setText(fiyat);
@@ -61,6 +61,20 @@ void satirYaz(TfrmFaturaEkle &e, const QString &metin, const QString &miktar,
 
 Money para(const QVariant &v) {
   return Money::fromVariant(v).value_or(Money());
+}
+
+// With YUVA_SCREENSHOT_DIR set, the screens are saved there as PNG files as
+// they are shown, for a person to look at.
+QString resimKlasoru() {
+  return qEnvironmentVariable("YUVA_SCREENSHOT_DIR");
+}
+void resim(QWidget &w, const QString &ad) {
+  if (resimKlasoru().isEmpty())
+    return;
+  QDir().mkpath(resimKlasoru());
+  w.show();
+  QCoreApplication::processEvents();
+  w.grab().save(QDir(resimKlasoru()).filePath(ad + ".png"));
 }
 
 } // namespace
@@ -328,6 +342,7 @@ void TestFatura::haricFaturaBaskisi() {
   QVERIFY(e.Ekle());
   QVERIFY(e.Kaydet());
   f.mesajlar();
+  resim(e, "fatura_ekrani");
   const QVariantMap h = f.fatura(e.faturaId());
   QCOMPARE(h.value("KDVDURUMU").toInt(), 1);
   QCOMPARE(para(h.value("ALTTOPLAM")), tl(1100.06));
@@ -343,6 +358,8 @@ void TestFatura::haricFaturaBaskisi() {
   });
   e.FaturaYazdir();
   QCOMPARE(f.mesajlar(), QStringList());
+  if (!resimKlasoru().isEmpty())
+    QFile::copy(pdf, QDir(resimKlasoru()).filePath("fatura.pdf"));
   QProcess p;
   p.start("pdftotext", {"-layout", pdf, "-"});
   QVERIFY(p.waitForFinished(30000));
@@ -426,8 +443,8 @@ void TestFatura::listeAcicilariVeSil() {
   f.db.execute("insert into FATURA (FATURAUNVANI, SUBENO, FTARIHI, GENELTOPLAM)"
                " values ('Başka Şube', '2', current_date, 10)");
   TfrmFaturaListesi l(f.dm->db);
-  QCOMPARE(l.baslangic()->date(), QDate(QDate::currentDate().year(),
-                                        QDate::currentDate().month(), 1));
+  QCOMPARE(l.baslangic()->date(),
+           QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
   QCOMPARE(l.tblFatura()->rowCount(), 0);
 
   f.sonra<TfrmFaturaEkle>([&](TfrmFaturaEkle &e) {
@@ -461,6 +478,8 @@ void TestFatura::listeAcicilariVeSil() {
   });
   l.Faturalandir();
   QCOMPARE(l.tblFatura()->rowCount(), 2);
+  l.sekmeler()->setCurrentIndex(0);
+  resim(l, "fatura_listesi");
 
   f.sonra<TfrmFaturaEkle>([&](TfrmFaturaEkle &e) {
     [&] { QCOMPARE(e.tblFaturaDetay()->rowCount(), 1); }();
@@ -479,9 +498,9 @@ void TestFatura::listeAcicilariVeSil() {
   l.Sil();
   QCOMPARE(f.mesajlar(), QStringList(2, QStringLiteral("Silmek İstiyor musunuz?")));
   QCOMPARE(f.db.scalar("select count(*) from FATURA where ID = :i", {{"i", silinen}}).toInt(), 0);
-  QCOMPARE(f.db.scalar("select count(*) from FATURADETAY where FATURAID = :i", {{"i", silinen}})
-               .toInt(),
-           0);
+  QCOMPARE(
+      f.db.scalar("select count(*) from FATURADETAY where FATURAID = :i", {{"i", silinen}}).toInt(),
+      0);
   QCOMPARE(f.satirSayisi(), 1);
   QCOMPARE(l.tblFatura()->rowCount(), 1);
 }
@@ -582,7 +601,9 @@ void TestFatura::faturaRaporlari() {
   r.odemeBitis()->setDate(QDate(2024, 9, 30));
   QCOMPARE(satirlar(r).size(), 1);
 
+  resim(r, "fatura_raporu");
   TfrmFaturaRaporBasit b(f.dm->db);
+  resim(b, "fatura_raporu_detaysiz");
   QCOMPARE(satirlar(b).size(), 3);
   b.sadeceFaturalandirilanlar()->setChecked(true);
   l = satirlar(b);
@@ -599,6 +620,9 @@ void TestFatura::faturaRaporlari() {
     bool basildi = false;
     finans::setRaporIsleyici([&](report::Report &rapor, finans::RaporModu) {
       basildi = rapor.prepare() && !rapor.prepared().pages.isEmpty();
+      if (!resimKlasoru().isEmpty())
+        rapor.exportPdf(
+            QDir(resimKlasoru()).filePath(QFileInfo(rapor.fileName()).baseName() + ".pdf"));
     });
     ekran->Listele();
     QVERIFY(basildi);
@@ -651,6 +675,7 @@ void TestFatura::avukataVerVeGeriAl() {
   {
     TFrmAvukataSenetVer d(f.dm->db, senet);
     QCOMPARE(d.tblAvukat()->value("VERILDIGIAVUKAT").toString(), QStringLiteral("Av. Zeynep Koç"));
+    resim(d, "avukata_senet_ver");
     d.tblAvukat()->setValue("VERILISTARIHI", QDate(2024, 12, 2));
     QVERIFY(d.AvukataVer());
   }
@@ -698,8 +723,8 @@ void TestFatura::avukatRaporu() {
   const int soz = f.sozlesme(tl(2000));
   const int acik = f.senet(soz, QDate(2024, 9, 15), tl(1000), tl(250));
   const int odenmis = f.senet(soz, QDate(2024, 10, 15), tl(1000), tl(1000));
-  for (const auto &[senet, tarih] : {std::pair{acik, QDate(2024, 11, 1)},
-                                     std::pair{odenmis, QDate(2024, 12, 1)}}) {
+  for (const auto &[senet, tarih] :
+       {std::pair{acik, QDate(2024, 11, 1)}, std::pair{odenmis, QDate(2024, 12, 1)}}) {
     TFrmAvukataSenetVer d(f.dm->db, senet);
     d.tblAvukat()->setValue("VERILDIGIAVUKAT", "Av. Zeynep Koç");
     d.tblAvukat()->setValue("VERILISTARIHI", tarih);
@@ -738,9 +763,12 @@ void TestFatura::avukatRaporu() {
   f.mesajlar();
   QCOMPARE(satirlar().size(), 1);
 
+  resim(r, "avukattaki_senetler");
   bool basildi = false;
   finans::setRaporIsleyici([&](report::Report &rapor, finans::RaporModu) {
     basildi = rapor.prepare() && rapor.prepared().pages.value(0).text.contains("Zeynep");
+    if (!resimKlasoru().isEmpty())
+      rapor.exportPdf(QDir(resimKlasoru()).filePath("avukattakisenetler.pdf"));
   });
   r.Listele();
   QVERIFY(basildi);

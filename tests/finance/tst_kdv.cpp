@@ -44,8 +44,7 @@ void TestKdv::satir_data() {
                             << 12345LL;
   QTest::newRow("dahil %1") << "1" << 10000LL << 0LL << 1 << D << 10000LL << 9901LL << 99LL
                             << 10000LL;
-  QTest::newRow("dahil %8 bir kuruş")
-      << "1" << 1LL << 0LL << 8 << D << 1LL << 1LL << 0LL << 1LL;
+  QTest::newRow("dahil %8 bir kuruş") << "1" << 1LL << 0LL << 8 << D << 1LL << 1LL << 0LL << 1LL;
   QTest::newRow("dahil %10 3x33,33")
       << "3" << 3333LL << 0LL << 10 << D << 9999LL << 9090LL << 909LL << 9999LL;
   QTest::newRow("dahil %20") << "1" << 1000LL << 0LL << 20 << D << 1000LL << 833LL << 167LL
@@ -62,8 +61,7 @@ void TestKdv::satir_data() {
   QTest::newRow("hariç %8 0,07") << "1" << 7LL << 0LL << 8 << H << 7LL << 7LL << 1LL << 8LL;
   QTest::newRow("hariç %10 yarım kuruş yukarı")
       << "1" << 5LL << 0LL << 10 << H << 5LL << 5LL << 1LL << 6LL;
-  QTest::newRow("hariç %0") << "7" << 1234LL << 0LL << 0 << H << 8638LL << 8638LL << 0LL
-                            << 8638LL;
+  QTest::newRow("hariç %0") << "7" << 1234LL << 0LL << 0 << H << 8638LL << 8638LL << 0LL << 8638LL;
   QTest::newRow("hariç %1 49,99") << "1" << 4999LL << 0LL << 1 << H << 4999LL << 4999LL << 50LL
                                   << 5049LL;
 }
@@ -140,8 +138,7 @@ void TestKdv::kontrol_data() {
         "Kdv Oranı 0 ile 100 Arasında Bir Tam Sayı Olmalıdır!", "oran");
   satir("harfli indirim", {"Ücret", "1", "10", "18", "az"},
         "İndirim Tutarı Alanına Geçerli Bir Tutar Yazınız!", "indirim");
-  satir("eksi indirim", {"Ücret", "1", "10", "18", "-1"}, "İndirim Tutarı Eksi Olamaz!",
-        "indirim");
+  satir("eksi indirim", {"Ücret", "1", "10", "18", "-1"}, "İndirim Tutarı Eksi Olamaz!", "indirim");
   satir("indirim satırdan büyük", {"Ücret", "2", "590", "18", "1180,01"},
         "İndirim Tutarı Satır Tutarından Büyük Olamaz!", "indirim");
 }
