@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -276,6 +277,10 @@ void TestFormats::xlsLibreOfficeIleOkunur() {
   const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
   if (office.isEmpty())
     QSKIP("LibreOffice is not installed");
+  // Writer alone cannot load a spreadsheet: the check needs Calc.
+  const QDir program = QFileInfo(QFileInfo(office).canonicalFilePath()).dir();
+  if (!program.exists(QStringLiteral("libsclo.so")))
+    QSKIP("LibreOffice Calc is not installed");
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("liste.xls"));
   Table t = ornekTablo();

@@ -794,8 +794,8 @@ void TestOgrenciSayfalari::sablonlarPdfOlur() {
   QVERIFY(f.mesajlar().isEmpty());
 }
 
-// No page asks for more room than the main page, so the pages never make
-// the card taller than it is; the buttons of every page are in sight at
+// No page makes the card taller than an office screen (the main page's
+// fields scroll on a low screen); the buttons of every page are in sight at
 // 1366x728. With YUVA_EKRAN_CIKTI set, each page is saved there as a picture.
 void TestOgrenciSayfalari::ekranaSigar() {
   Kart f;
@@ -811,11 +811,11 @@ void TestOgrenciSayfalari::ekranaSigar() {
   k.show();
   QVERIFY(QTest::qWaitForWindowExposed(&k));
   const QString cikti = qEnvironmentVariable("YUVA_EKRAN_CIKTI");
-  const int anaSayfa = k.sayfalar()->widget(0)->minimumSizeHint().height();
   auto bak = [&](const QString &ad) {
     QCoreApplication::processEvents();
     QWidget *sayfa = k.sayfalar()->currentWidget();
-    QVERIFY2(sayfa->minimumSizeHint().height() <= anaSayfa, qPrintable(ad));
+    QVERIFY2(k.minimumSizeHint().height() <= 728 && k.height() <= 728,
+             qPrintable(ad + ": " + QString::number(sayfa->minimumSizeHint().height())));
     for (auto *b : sayfa->findChildren<QPushButton *>())
       if (b->isVisibleTo(&k))
         QVERIFY2(k.rect().contains(QRect(b->mapTo(&k, QPoint(0, 0)), b->size())),
