@@ -224,6 +224,9 @@ QList<Command> buildTable() {
   b.action(QStringLiteral("Programı Kapat"), {}, CommandAction::CloseProgram);
 
   b.group(QStringLiteral("yardim"));
+  b.screen(QStringLiteral("Para Hareketleri Kaydı"), tam,
+           QStringLiteral("TfrmParaHareketleriKaydi"));
+  b.screen(QStringLiteral("Yedekten Geri Yükle"), tam, QStringLiteral("TfrmGeriYukle"));
   b.action(QStringLiteral("Kavak Yazılım Web Sitesi"), {}, CommandAction::OpenLink,
            QStringLiteral("web"));
   b.action(QStringLiteral("Facebook Sayfamız"), {}, CommandAction::OpenLink,
@@ -301,6 +304,8 @@ const QHash<QString, QString> &iconNames() {
       {QStringLiteral("TFrmGelir_Giderler"), QStringLiteral("view-currency-list")},
       {QStringLiteral("TfrmEksikEvraklar"), QStringLiteral("folder-documents")},
       {QStringLiteral("TfrmKullanicilar"), QStringLiteral("preferences-desktop-user-password")},
+      {QStringLiteral("TfrmParaHareketleriKaydi"), QStringLiteral("view-history")},
+      {QStringLiteral("TfrmGeriYukle"), QStringLiteral("document-revert")},
       {QStringLiteral("TfrmParametreler"), QStringLiteral("preferences-system")},
       {QStringLiteral("TfrmKurum"), QStringLiteral("go-home")},
       {QStringLiteral("TfrmParmakIziAyarlar"), QStringLiteral("fingerprint-gui")},

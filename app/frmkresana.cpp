@@ -2,8 +2,11 @@
 
 #include "app/callerid.h"
 #include "app/donem.h"
+#include "app/geriyukle.h"
+#include "app/ilkbaslangic.h"
 #include "app/kullanicilar.h"
 #include "app/kurum.h"
+#include "app/parahareketleri.h"
 #include "app/parametreler.h"
 #include "app/reminders.h"
 #include "app/session.h"
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -103,6 +107,15 @@ TFrmKresAna::TFrmKresAna(TdModulKres &dm, const QString &programDir, QWidget *pa
     TfrmYedekleme y(m_dm, session().databaseLocation, m_login.connectionPassword(), m_programDir,
                     this);
     y.exec();
+  };
+  restartProgram = [this] {
+    m_ending = true;
+    m_closeApproved = true;
+    m_dm.closeConnection();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            QCoreApplication::arguments().mid(1), QDir::currentPath());
+    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   };
   prepareLogin();
 }
@@ -272,6 +285,23 @@ void TFrmKresAna::prepareLogin() {
   m_login.location = session().databaseLocation;
   // 6. Templates.
   session().templateFolder = QStringLiteral("taslak");
+}
+
+bool TFrmKresAna::checkFirstStart() {
+  if (veritabaniDurumu(session().databaseLocation) == VeritabaniDurumu::Hazir)
+    return true;
+  const QString tool =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ayarlar/baglanti"));
+  TfrmIlkBaslangic d(m_programDir, session().databaseLocation, tool, m_install.dbUser,
+                     m_install.dbPassword, this);
+  d.exec();
+  session().databaseLocation = readDatabaseLocation(settingsFilePath(m_programDir));
+  m_login.location = session().databaseLocation;
+  if (!d.olusturulanKullanici().isEmpty()) {
+    m_user->setText(d.olusturulanKullanici());
+    m_password->setFocus();
+  }
+  return veritabaniDurumu(session().databaseLocation) == VeritabaniDurumu::Hazir;
 }
 
 void TFrmKresAna::showLoginPanel() {
@@ -628,5 +658,19 @@ void TFrmKresAna::registerOwnScreens() {
   registerScreen(QStringLiteral("TfrmDonemAktar"),
                  {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
                    return new TfrmDonemAktar(m_dm, parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmGeriYukle"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmGeriYukle(
+                       m_dm, m_programDir, m_login.connectionPassword(),
+                       [this] {
+                         if (restartProgram)
+                           restartProgram();
+                       },
+                       parent);
+                 }});
+  registerScreen(QStringLiteral("TfrmParaHareketleriKaydi"),
+                 {[this](QWidget *parent, const QVariantMap &) -> QWidget * {
+                   return new TfrmParaHareketleriKaydi(m_dm.db, parent);
                  }});
 }

@@ -39,6 +39,12 @@ public:
   // settings file, and shows only the login panel.
   void prepareLogin();
 
+  // The first start: without a database location, or with a local database
+  // file that is not there, offers to make a new database or to open the
+  // location tool (TfrmIlkBaslangic), then reads the location again. True
+  // when a usable location is set afterwards; the login panel stays either way.
+  bool checkFirstStart();
+
   // The login command ("&Tamam").
   kres::LoginResult btnTamamClick();
   // Back to the login panel (a double-click on the user panel).
@@ -74,6 +80,9 @@ public:
   // The screens the main window opens itself can be taken over by tests.
   std::function<void()> openBackupScreen;          // default: TfrmYedekleme, modal
   std::function<void(const QString &url)> openUrl; // default: QDesktopServices
+  // Ends the program without the exit question and the backup and starts it
+  // again (after a restore has changed the database location).
+  std::function<void()> restartProgram; // default: a new process, this one quits
 
 protected:
   void closeEvent(QCloseEvent *e) override;

@@ -95,6 +95,8 @@ LoginResult LoginController::login(const QString &userName, const QString &passw
     }
     const fb::Dataset &user = *m_dm.tblKullanici;
     const bool fullRights = isOne(user.value(QStringLiteral("TAMYETKI")));
+    // Every money change of this connection is recorded under this user.
+    m_dm.setProgramUser(text(user, QStringLiteral("ADI")));
 
     // 3. Institution rows and every term.
     m_dm.tblKurum->close();

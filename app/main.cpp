@@ -1,13 +1,17 @@
 #include "app/frmkresana.h"
+#include "app/ilkbaslangic.h"
 #include "app/quitsignals.h"
 #include "app/session.h"
+#include "data/settingsfile.h"
 #include "ui/icons.h"
 #include "ui/msg.h"
 #include "ui/turkish.h"
 #include "ui/windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
+#include <cstdio>
 
 #if __has_include("data/dbcreate.h")
 #include "data/dbcreate.h"
@@ -19,11 +23,33 @@
 
 int main(int argc, char *argv[]) {
 #ifdef YUVA_HAVE_DBCREATE
-  // "yuva --create-database LOCATION ..." makes a new database and ends.
+  // "yuva --create-database [LOCATION] ..." makes a new database and ends.
+  // Without a location it goes to data/kres.fdb of the program folder, and
+  // baglanti.ini is pointed at it when it names no database yet.
   for (int i = 1; i < argc; ++i)
     if (QByteArray(argv[i]) == "--create-database") {
       QCoreApplication core(argc, argv);
-      return kres::createDatabaseCli(core.arguments());
+      QStringList args = core.arguments();
+      const int at = int(args.indexOf(QStringLiteral("--create-database")));
+      if (at + 1 < args.size() && !args.at(at + 1).startsWith(QLatin1String("--")))
+        return kres::createDatabaseCli(args);
+      const QString installDir = QCoreApplication::applicationDirPath();
+      const QString programDir = kres::programFolder(installDir);
+      QString error;
+      if (!kres::prepareProgramFolder(installDir, programDir, &error)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return 1;
+      }
+      const QString location = kres::varsayilanVeritabaniYeri(programDir);
+      args.insert(at + 1, location);
+      const int rc = kres::createDatabaseCli(args);
+      const QString settings = kres::settingsFilePath(programDir);
+      if (rc == 0 && kres::readDatabaseLocation(settings).isEmpty() &&
+          !kres::writeDatabaseLocation(settings, location, &error)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return 1;
+      }
+      return rc;
     }
 #endif
   // Without a session bus the D-Bus library would start one of its own
@@ -51,8 +77,20 @@ int main(int argc, char *argv[]) {
 
   // The main data module holds the one connection; the main window shows the
   // login panel and, after a login, the commands.
+  // The program folder: beside the program, or the user's own when the
+  // program was installed from the package (its templates, settings,
+  // database, files and backups). Relative paths such as "taslak" are taken
+  // from there.
+  const QString installDir = QCoreApplication::applicationDirPath();
+  const QString programDir = kres::programFolder(installDir);
+  if (programDir != installDir) {
+    QString error;
+    if (!kres::prepareProgramFolder(installDir, programDir, &error))
+      ui::msg::hata(error);
+    QDir::setCurrent(programDir);
+  }
   TdModulKres dm;
-  TFrmKresAna w(dm, QCoreApplication::applicationDirPath());
+  TFrmKresAna w(dm, programDir);
   // SIGTERM, SIGINT and a desktop logout: what is pending is rolled back and
   // the database closed before the program ends.
   kres::installQuitHandlers([&dm] { dm.closeConnection(); });
@@ -60,5 +98,7 @@ int main(int argc, char *argv[]) {
   // Start-up measurements (bench_speed): end as soon as the window is shown.
   if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  else
+    QTimer::singleShot(0, &w, [&w] { w.checkFirstStart(); });
   return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/yedekleme.h"
 
+#include "app/geriyukle.h"
 #include "app/session.h"
 #include "data/dbcreate.h"
 #include "data/fb/backupservice.h"
@@ -7,6 +8,7 @@
 #include "ui/msg.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -111,7 +113,12 @@ TfrmYedekleme::TfrmYedekleme(TdModulKres &dm, const QString &settingsLocation,
   connect(m_yedekle, &QPushButton::clicked, this, [this] { Yedekle(); });
   connect(iptal, &QPushButton::clicked, this, &QDialog::reject);
 
+  m_verify = new QCheckBox(QStringLiteral("Yedeği doğrula"), this);
+  m_verify->setAccessibleName(QStringLiteral("Yedeği doğrula"));
+  m_verify->setChecked(false);
+
   auto *buttons = new QHBoxLayout;
+  buttons->addWidget(m_verify);
   buttons->addStretch();
   buttons->addWidget(m_yedekle);
   buttons->addWidget(iptal);
@@ -157,8 +164,40 @@ bool TfrmYedekleme::Yedekle() {
   }
   m_progress->setValue(0);
   m_status->clear();
+  if (m_verify->isChecked())
+    verify();
   ui::msg::goster(QStringLiteral("Bilgi"), QStringLiteral("Yedekleme Tamamlandı"),
                   ui::msg::Icon::Warning, this);
   accept();
   return true;
+}
+
+void TfrmYedekleme::verify() {
+  m_status->setText(QStringLiteral("Yedek doğrulanıyor..."));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // A database of its own beside the real one, deleted again at once.
+  const QString check = kres::geriYuklemeYeri(m_dbLocation, QDateTime::currentDateTime());
+  try {
+    const mode_t oldMask = ::umask(077);
+    struct RestoreMask {
+      mode_t mask;
+      ~RestoreMask() { ::umask(mask); }
+    } restore{oldMask};
+    const QList<kres::TabloSayisi> counts =
+        kres::geriYukle(m_file, check, m_user, m_password, nullptr, [this](const QString &) {
+          m_progress->setValue(m_progress->value() >= 100 ? 0 : m_progress->value() + 1);
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    kres::geriYuklenenVeritabaniniSil(check, m_user, m_password);
+    qint64 rows = 0;
+    for (const kres::TabloSayisi &c : counts)
+      rows += c.backup;
+    m_status->setText(
+        QStringLiteral("Yedek doğrulandı: %1 tablo, %2 kayıt.").arg(counts.size()).arg(rows));
+  } catch (const fb::Error &e) {
+    m_status->setText(QStringLiteral("Yedek doğrulanamadı: ") +
+                      e.message().section(QLatin1Char('\n'), 0, 0));
+    ui::msg::uyari(QStringLiteral("Yedek doğrulanamadı.\n") + e.message(), this);
+  }
+  m_progress->setValue(0);
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -40,6 +41,9 @@ public:
   QString lastBackupFile() const { return m_file; }
   QLabel *statusLine() const { return m_status; }
   QProgressBar *progressBar() const { return m_progress; }
+  // "Yedeği doğrula": after the backup, restore it into a temporary database,
+  // check it and delete it again; the result goes to the status line.
+  QCheckBox *verifyBox() const { return m_verify; }
   // The lines the backup service reported, in order.
   QStringList reportedLines() const { return m_lines; }
 
@@ -48,6 +52,8 @@ public:
   bool Yedekle();
 
 private:
+  void verify();
+
   TdModulKres &m_dm;
   QString m_location;
   QString m_password;
@@ -58,5 +64,6 @@ private:
   QStringList m_lines;
   QLabel *m_status = nullptr;
   QProgressBar *m_progress = nullptr;
+  QCheckBox *m_verify = nullptr;
   QPushButton *m_yedekle = nullptr;
 };

@@ -10,6 +10,9 @@
 //                                                                target <= 3
 //   backup   - the exit backup screen ("Yedekle")
 //                vs gbak -b of the same database                 target <= 1.05
+//   restore  - "Yedekten Geri Yükle" of a backup of it: the restore through
+//              the service and the check (open, every table counted)
+//                vs gbak -c of the same backup                   target <= 1.3
 //   cashbook - "Tümü" on the cash book of the busiest branch: the time until
 //              the first rows are shown and the heap the list holds once every
 //              row is fetched                 targets <= 0.5 s and <= 40 MB
@@ -20,8 +23,10 @@
 // data/guncelle/ first), made once as speed.fdb in the same folder; the
 // transfer adds rows to new terms and removes them again. The start-up pair
 // is meaningful under a display (run under xvfb-run); the others run
-// offscreen. Select pairs with --benchmark_filter=startup|transfer|backup|cashbook.
+// offscreen. Select pairs with
+// --benchmark_filter=startup|transfer|backup|restore|cashbook.
 #include "app/donem.h"
+#include "app/geriyukle.h"
 #include "app/session.h"
 #include "app/yedekleme.h"
 #include "bench/benchdata.h"
@@ -307,6 +312,39 @@ void BM_Backup(benchmark::State &state) {
   ui::msg::endScript();
 }
 
+// ---------------------------------------------------------------- restore
+
+void BM_Restore(benchmark::State &state) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty()) {
+    state.SkipWithError("gbak not found");
+    return;
+  }
+  QTemporaryDir dir(bench::dataDir() + QStringLiteral("/geri-XXXXXX"));
+  const QString backup = dir.filePath(QStringLiteral("yedek.fbk"));
+  fb::BackupService(databaseFile, {}, {}).backup(backup, [](const QString &) {});
+  Pair &p = pairs["restore and check"];
+  for (auto _ : state) {
+    const QString target = dir.filePath(QStringLiteral("geri.fdb"));
+    const Stopwatch t;
+    kres::geriYukle(backup, target, {}, {}, nullptr);
+    const Lap screenLap = t.lap();
+    QFile::remove(target);
+    QProcess g;
+    g.setStandardOutputFile(QProcess::nullDevice());
+    const Stopwatch r;
+    g.start(QStandardPaths::findExecutable(QStringLiteral("gbak")),
+            {QStringLiteral("-c"), backup, target});
+    g.waitForFinished(-1);
+    const Lap reference = r.lap();
+    if (g.exitCode() != 0)
+      std::fprintf(stderr, "gbak: %s\n", g.readAllStandardError().constData());
+    QFile::remove(target);
+    p.screen.push_back(screenLap);
+    p.reference.push_back(reference);
+    state.SetIterationTime(screenLap.wall);
+  }
+}
+
 // ---------------------------------------------------------------- cash book
 
 void BM_CashBook(benchmark::State &state) {
@@ -380,6 +418,11 @@ BENCHMARK(BM_Transfer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backup)->Name("backup")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore)
+    ->Name("restore")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashBook)
     ->Name("cashbook")
     ->Iterations(3)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QSysInfo>
 
 namespace kres {
 
@@ -28,7 +29,9 @@ bool hak(const QVariantMap &userRow, const QString &right) {
   return ok && v == 1;
 }
 
-bool hak(const QString &right) { return hak(session().user, right); }
+bool hak(const QString &right) {
+  return hak(session().user, right);
+}
 
 namespace {
 QHash<QString, ScreenFactory> &registry() {
@@ -68,7 +71,9 @@ namespace {
 TdModulKres *g_instance = nullptr;
 }
 
-TdModulKres *TdModulKres::instance() { return g_instance; }
+TdModulKres *TdModulKres::instance() {
+  return g_instance;
+}
 
 TdModulKres::TdModulKres(QObject *parent) : QObject(parent), tr(db), tr_kasa(db) {
   g_instance = this;
@@ -91,17 +96,15 @@ TdModulKres::TdModulKres(QObject *parent) : QObject(parent), tr(db), tr_kasa(db)
                                     " and (DONEMID is null or DONEMID = :donem)"),
                      "tblSiniflar");
   tblSiniflar->setGeneratorName(QStringLiteral("GEN_SINIFLAR_ID"));
-  tblSiniflar->onNewRow = [](fb::AbstractDataset &d) {
-    tblSiniflarNewRecord(d, session().term);
-  };
+  tblSiniflar->onNewRow = [](fb::AbstractDataset &d) { tblSiniflarNewRecord(d, session().term); };
   tblOgrenimSekli = make(tr, QStringLiteral("select * from OGRENIMSEKLI"), "tblOgrenimSekli");
   tblParametre = make(tr, QStringLiteral("select * from PARAMETRELER"), "tblParametre");
   tblSmsFirmalari = make(tr, QStringLiteral("select * from SMSFIRMALARI"), "tblSmsFirmalari");
   tblSmsSablon = make(tr, QStringLiteral("select * from smssablon"), "tblSmsSablon");
   tblSmsSablon->setGeneratorName(QStringLiteral("GEN_SMSSABLON_ID"));
-  tblDevamsizlik =
-      make(tr, QStringLiteral("select * from DEVAMSIZLIK where OGRENCIID = :oid and DONEM = :donem"),
-           "tblDevamsizlik");
+  tblDevamsizlik = make(
+      tr, QStringLiteral("select * from DEVAMSIZLIK where OGRENCIID = :oid and DONEM = :donem"),
+      "tblDevamsizlik");
   tblDevamsizlik->setGeneratorName(QStringLiteral("GEN_DEVAMSIZLIK_ID"));
   tblKasa = make(tr_kasa, QStringLiteral("select * from KASA"), "tblKasa");
   tblKasa->onNewRow = [](fb::AbstractDataset &d) {
@@ -114,20 +117,20 @@ TdModulKres::TdModulKres(QObject *parent) : QObject(parent), tr(db), tr_kasa(db)
   tblPersonel = make(tr, QStringLiteral("select * from PERSONEL"), "tblPersonel");
   tblEksikEvraklar =
       make(tr, QStringLiteral("select ID, EVRAKADI from EVRAKTANIM"), "tblEksikEvraklar");
-  tblOgrenci_isim = make(tr,
-                         QStringLiteral("select ID, coalesce(ADI, '') || ' ' || coalesce(SOYADI, '')"
-                                        " as ISIM from OGRENCI order by 2"),
-                         "tblOgrenci_isim");
-  tblGuzergah = make(tr, QStringLiteral("select * from GENELTANIMLAR where TURU = :turu"),
-                     "tblGuzergah");
+  tblOgrenci_isim =
+      make(tr,
+           QStringLiteral("select ID, coalesce(ADI, '') || ' ' || coalesce(SOYADI, '')"
+                          " as ISIM from OGRENCI order by 2"),
+           "tblOgrenci_isim");
+  tblGuzergah =
+      make(tr, QStringLiteral("select * from GENELTANIMLAR where TURU = :turu"), "tblGuzergah");
   tblGuzergah->setParam(QStringLiteral("turu"), QStringLiteral("Güzergah"));
-  tblParmakIziAyar =
-      make(tr, QStringLiteral("select * from parmakiziayarlar"), "tblParmakIziAyar");
+  tblParmakIziAyar = make(tr, QStringLiteral("select * from parmakiziayarlar"), "tblParmakIziAyar");
   tblParmakIziAyar->setGeneratorName(QStringLiteral("GEN_PARMAKIZIAYARLAR_ID"));
-  tblFaturaDetayHafiza = new fb::MemoryDataset(
-      {"STOKADI", "MIKTAR", "BIRIMI", "FIYATI", "KDVORANI", "ISKONTOTUTAR1", "KDVSIZTUTAR",
-       "KDVLITOPLAM", "SENETID", "SOZPESINATID"},
-      this);
+  tblFaturaDetayHafiza =
+      new fb::MemoryDataset({"STOKADI", "MIKTAR", "BIRIMI", "FIYATI", "KDVORANI", "ISKONTOTUTAR1",
+                             "KDVSIZTUTAR", "KDVLITOPLAM", "SENETID", "SOZPESINATID"},
+                            this);
   tblFaturaDetayHafiza->setObjectName(QStringLiteral("tblFaturaDetayHafiza"));
 }
 
@@ -146,10 +149,10 @@ TdModulKres::~TdModulKres() {
 }
 
 QList<fb::Dataset *> TdModulKres::sharedDatasets() const {
-  return {tmpTbl,       tblKullanici, tblKurum,       tblDonem,         tblSiniflar,
-          tblOgrenimSekli, tblParametre, tblSmsFirmalari, tblSmsSablon,  tblDevamsizlik,
-          tblKasa,      tblGelir,     tblGider,       tblPersonel,      tblEksikEvraklar,
-          tblOgrenci_isim, tblGuzergah, tblParmakIziAyar};
+  return {tmpTbl,          tblKullanici, tblKurum,        tblDonem,     tblSiniflar,
+          tblOgrenimSekli, tblParametre, tblSmsFirmalari, tblSmsSablon, tblDevamsizlik,
+          tblKasa,         tblGelir,     tblGider,        tblPersonel,  tblEksikEvraklar,
+          tblOgrenci_isim, tblGuzergah,  tblParmakIziAyar};
 }
 
 void TdModulKres::closeConnection() {
@@ -188,6 +191,17 @@ bool TdModulKres::Baglan(const QString &location, const QString &user, const QSt
       *error = e.message();
     return false;
   }
+}
+
+void TdModulKres::setProgramUser(const QString &userName) {
+  fb::Transaction t(db);
+  fb::Query::scalar(t,
+                    QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'YUVA_KULLANICI', :k),"
+                                   " RDB$SET_CONTEXT('USER_SESSION', 'YUVA_BILGISAYAR', :b)"
+                                   " FROM RDB$DATABASE"),
+                    {{QStringLiteral("k"), userName.left(50)},
+                     {QStringLiteral("b"), QSysInfo::machineHostName().left(255)}});
+  t.commit();
 }
 
 void TdModulKres::openSiniflar(int term) {

@@ -24,15 +24,15 @@ namespace kres {
 
 // The process-wide values fixed by the login (one value each).
 struct Session {
-  QString userName;                       // active user name (KULLANICILAR.ADI)
-  QString branch;                         // active branch number (SUBENO, text)
-  int term = 0;                           // active term id (DONEM.ID)
-  QString templateFolder = "taslak";      // report templates
-  QString pictureFolder;                  // student and staff photos
-  QString databaseLocation;               // from the settings file
-  QString startupFolder;                  // current folder when the program started
-  int classRestriction = -1;              // SINIFLAR.ID, or -1 for none
-  QVariantMap user;                       // the logged-in user's KULLANICILAR row
+  QString userName;                  // active user name (KULLANICILAR.ADI)
+  QString branch;                    // active branch number (SUBENO, text)
+  int term = 0;                      // active term id (DONEM.ID)
+  QString templateFolder = "taslak"; // report templates
+  QString pictureFolder;             // student and staff photos
+  QString databaseLocation;          // from the settings file
+  QString startupFolder;             // current folder when the program started
+  int classRestriction = -1;         // SINIFLAR.ID, or -1 for none
+  QVariantMap user;                  // the logged-in user's KULLANICILAR row
 };
 
 // The one session of the process.
@@ -47,7 +47,9 @@ bool hak(const QString &right);
 bool hak(const QVariantMap &userRow, const QString &right);
 
 // The class restriction as student lists use it: true when set (>= 0).
-inline bool hasClassRestriction() { return session().classRestriction >= 0; }
+inline bool hasClassRestriction() {
+  return session().classRestriction >= 0;
+}
 
 // ---------------------------------------------------------------------------
 // Screens the main window opens, registered by the library that builds them.
@@ -109,25 +111,25 @@ public:
   fb::Transaction tr_kasa; // the shared cash book's own transaction
 
   std::unique_ptr<fb::Query> tmpSql; // scratch statement: any SQL, run once
-  fb::Dataset *tmpTbl = nullptr; // scratch dataset: any query, browsed
+  fb::Dataset *tmpTbl = nullptr;     // scratch dataset: any query, browsed
 
-  fb::Dataset *tblKullanici = nullptr;    // the logged-in user's KULLANICILAR row
-  fb::Dataset *tblKurum = nullptr;        // all KURUM rows; current = active branch
-  fb::Dataset *tblDonem = nullptr;        // the term list behind the term switch
-  fb::Dataset *tblSiniflar = nullptr;     // classes usable in the term :donem
-  fb::Dataset *tblOgrenimSekli = nullptr; // education types
-  fb::Dataset *tblParametre = nullptr;    // the PARAMETRELER row
-  fb::Dataset *tblSmsFirmalari = nullptr; // SMS gateway accounts
-  fb::Dataset *tblSmsSablon = nullptr;    // SMS templates
-  fb::Dataset *tblDevamsizlik = nullptr;  // absences of student :oid in term :donem
-  fb::Dataset *tblKasa = nullptr;         // cash-book rows, on tr_kasa
-  fb::Dataset *tblGelir = nullptr;        // income kinds
-  fb::Dataset *tblGider = nullptr;        // expense kinds
-  fb::Dataset *tblPersonel = nullptr;     // staff, as a lookup source
-  fb::Dataset *tblEksikEvraklar = nullptr; // document kinds (ID, EVRAKADI)
-  fb::Dataset *tblOgrenci_isim = nullptr; // ID and "first last" (ISIM) of every student
-  fb::Dataset *tblGuzergah = nullptr;     // transport routes
-  fb::Dataset *tblParmakIziAyar = nullptr; // fingerprint import settings
+  fb::Dataset *tblKullanici = nullptr;               // the logged-in user's KULLANICILAR row
+  fb::Dataset *tblKurum = nullptr;                   // all KURUM rows; current = active branch
+  fb::Dataset *tblDonem = nullptr;                   // the term list behind the term switch
+  fb::Dataset *tblSiniflar = nullptr;                // classes usable in the term :donem
+  fb::Dataset *tblOgrenimSekli = nullptr;            // education types
+  fb::Dataset *tblParametre = nullptr;               // the PARAMETRELER row
+  fb::Dataset *tblSmsFirmalari = nullptr;            // SMS gateway accounts
+  fb::Dataset *tblSmsSablon = nullptr;               // SMS templates
+  fb::Dataset *tblDevamsizlik = nullptr;             // absences of student :oid in term :donem
+  fb::Dataset *tblKasa = nullptr;                    // cash-book rows, on tr_kasa
+  fb::Dataset *tblGelir = nullptr;                   // income kinds
+  fb::Dataset *tblGider = nullptr;                   // expense kinds
+  fb::Dataset *tblPersonel = nullptr;                // staff, as a lookup source
+  fb::Dataset *tblEksikEvraklar = nullptr;           // document kinds (ID, EVRAKADI)
+  fb::Dataset *tblOgrenci_isim = nullptr;            // ID and "first last" (ISIM) of every student
+  fb::Dataset *tblGuzergah = nullptr;                // transport routes
+  fb::Dataset *tblParmakIziAyar = nullptr;           // fingerprint import settings
   fb::MemoryDataset *tblFaturaDetayHafiza = nullptr; // invoice line buffer
 
   // Every shared dataset, for closing them together.
@@ -141,6 +143,11 @@ public:
 
   // Closes every dataset, rolls back what is pending and closes the connection.
   void closeConnection();
+
+  // Names the logged-in user and this computer to the database for the rest
+  // of this connection: the record of money changes (PARAHAREKETKAYDI) writes
+  // them beside every change. Called by the login once the user is known.
+  void setProgramUser(const QString &userName);
 
   // Opens tblSiniflar for a term (re-opens when open).
   void openSiniflar(int term);

@@ -112,6 +112,51 @@ QString writeFailed(const QString &path, const QString &reason) {
 
 } // namespace
 
+QString programFolder(const QString &installDir) {
+  const QString chosen = qEnvironmentVariable("YUVA_HOME");
+  if (!chosen.isEmpty())
+    return QDir::cleanPath(QDir(chosen).absolutePath());
+  if (!QFileInfo::exists(QDir(installDir).filePath(QStringLiteral("Ayarlar/paket"))))
+    return installDir;
+  QString base = qEnvironmentVariable("XDG_DATA_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base))
+    base = QDir::home().filePath(QStringLiteral(".local/share"));
+  return QDir::cleanPath(QDir(base).filePath(QStringLiteral("yuva")));
+}
+
+bool prepareProgramFolder(const QString &installDir, const QString &programDir, QString *error) {
+  const QDir from(installDir), to(programDir);
+  if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(to.absolutePath()))
+    return true;
+  for (const char *sub : {"Ayarlar", "taslak", "data", "dosya", "Datayedek"}) {
+    if (!to.mkpath(QLatin1String(sub))) {
+      if (error)
+        *error = QStringLiteral("Program klasörü oluşturulamadı: %1")
+                     .arg(QDir::toNativeSeparators(to.filePath(QLatin1String(sub))));
+      return false;
+    }
+  }
+  // The folder holds every family's data: its user's alone unless an office
+  // chose a shared folder itself.
+  if (qEnvironmentVariableIsEmpty("YUVA_HOME"))
+    QFile::setPermissions(to.absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QDir templates(from.filePath(QStringLiteral("taslak")));
+  for (const QFileInfo &fi : templates.entryInfoList(QDir::Files)) {
+    const QString target = to.filePath(QStringLiteral("taslak/") + fi.fileName());
+    if (!QFileInfo::exists(target) && QFile::copy(fi.absoluteFilePath(), target))
+      QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  }
+  for (const char *name : {"Ayarlar/baglanti.ini", "Ayarlar/kurulum.ini"}) {
+    const QString source = from.filePath(QLatin1String(name));
+    const QString target = to.filePath(QLatin1String(name));
+    if (QFileInfo::exists(source) && !QFileInfo::exists(target) && QFile::copy(source, target))
+      QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  return true;
+}
+
 QString settingsFilePath(const QString &programDir) {
   return QDir(programDir).filePath(QStringLiteral("Ayarlar/baglanti.ini"));
 }

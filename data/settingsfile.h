@@ -26,6 +26,24 @@ namespace kres {
 inline constexpr char16_t kLocationSection[] = u"DB_YOL";
 inline constexpr char16_t kLocationKey[] = u"Veri Tabanı Yol";
 
+// The program folder: where Ayarlar/, taslak/, data/, dosya/ and Datayedek/
+// live. It is the folder of the program itself (installDir: where `yuva` is,
+// e.g. build/bin), except when
+//   - YUVA_HOME names a folder: that one (an office may give every user
+//     of a computer one shared, group-writable folder this way), or
+//   - the program was installed from the package (the file Ayarlar/paket
+//     beside it; its folder belongs to root): the user's own folder
+//     $XDG_DATA_HOME/yuva, i.e. ~/.local/share/yuva.
+QString programFolder(const QString &installDir);
+// Makes the folders of a program folder that is not the install folder and
+// copies into it what it lacks of the installed files: the shipped report
+// templates (a template the user changed is never replaced) and the
+// installation's own Ayarlar/baglanti.ini and Ayarlar/kurulum.ini (an
+// administrator's settings for every user; the copy is readable by the user
+// only). False with *error when the folder cannot be made.
+bool prepareProgramFolder(const QString &installDir, const QString &programDir,
+                          QString *error = nullptr);
+
 // <programDir>/Ayarlar/baglanti.ini: the file as `yuva` finds it.
 QString settingsFilePath(const QString &programDir);
 // <toolDir>/baglanti.ini: the file as `baglanti` (living in Ayarlar/) finds it.

@@ -66,5 +66,17 @@ else
   status=1
 fi
 
+echo "== Debian paketi (scripts/package.sh)"
+# The package is made from this build and its contents and dependencies are
+# checked; as root it is also installed, started and removed (package.sh
+# skips what it cannot do here and says why). Counted as one test.
+if bash "$root/scripts/package.sh" --install-test; then
+  passed=$((passed + 1))
+else
+  echo "test.sh: paket denetimi başarısız" >&2
+  failed=$((failed + 1))
+  status=1
+fi
+
 echo "$passed passed, $failed failed"
 exit "$status"

@@ -142,6 +142,21 @@ void Connection::close() {
   d->attachment = nullptr;
 }
 
+void Connection::drop() {
+  if (!d || !d->attachment)
+    return;
+  const auto transactions = d->transactions;
+  for (Transaction *t : transactions)
+    t->attachmentClosing();
+  detail::Status st;
+  try {
+    d->attachment->dropDatabase(&st);
+    d->attachment = nullptr;
+  } catch (const FbException &e) {
+    detail::raise(e);
+  }
+}
+
 bool Connection::isOpen() const {
   return d && d->attachment;
 }

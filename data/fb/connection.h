@@ -34,6 +34,9 @@ public:
   static void createDatabase(const QString &location, const QString &user = {},
                              const QString &password = {}, bool forcedWrites = true);
   void close();
+  // Deletes the attached database (it must be this connection's only
+  // attachment) and closes the connection. Throws Error.
+  void drop();
   bool isOpen() const;
 
   QString location() const;

@@ -139,12 +139,14 @@ private slots:
     QVERIFY(extra.contains("genel:Sabitler › Rapor Tasarımları › Yemek Planı"));
     QVERIFY(extra.contains("raporlar:İstatistikler"));
     QVERIFY(extra.contains("raporlar:Tüm Raporlar › Kaza Raporu"));
+    QVERIFY(extra.contains("yardim:Para Hareketleri Kaydı"));
+    QVERIFY(extra.contains("yardim:Yedekten Geri Yükle"));
     // The whole constants menu and nothing that another right guards.
     for (const QString &id : extra)
       QVERIFY2(id.startsWith("genel:Sabitler") || id == "raporlar:İstatistikler" ||
-                   id == "raporlar:Tüm Raporlar › Kaza Raporu",
+                   id == "raporlar:Tüm Raporlar › Kaza Raporu" || id.startsWith("yardim:"),
                qPrintable(id));
-    QCOMPARE(extra.size(), 45);
+    QCOMPARE(extra.size(), 47);
   }
 
   void backupNames() {
