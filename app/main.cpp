@@ -96,8 +96,10 @@ int main(int argc, char *argv[]) {
   kres::installQuitHandlers([&dm] { dm.closeConnection(); });
   w.show();
   // Start-up measurements (bench_speed): end as soon as the window is shown.
+  // (exit(), not quit(): quit() would first ask the main window to close,
+  // which asks "Programdan Çıkmak İstiyor musunuz?".)
   if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
   else
     QTimer::singleShot(0, &w, [&w] { w.checkFirstStart(); });
   return app.exec();

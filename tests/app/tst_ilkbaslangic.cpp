@@ -82,6 +82,8 @@ private slots:
     const QString target = QDir(dir.path()).filePath("data/kres.fdb");
     whenShown([&](TfrmIlkBaslangic &d) {
       QVERIFY(d.neden()->text().contains("henüz belirlenmemiş"));
+      if (const QString shots = qEnvironmentVariable("YUVA_SCREENSHOT_DIR"); !shots.isEmpty())
+        d.grab().save(QDir(shots).filePath("ilk_baslangic.png"));
       d.kullaniciAdi()->setText("Müdür");
       d.sifre()->setText("Gizli.1");
       d.sifreTekrar()->setText("Gizli.2");
