@@ -1,7 +1,7 @@
 // What the record of money changes (the PARAHAREKETKAYDI triggers) costs the
-// two busiest money moves, each measured with the triggers active and, in
-// turn, inactive on the same database (embedded engine, a new database made
-// from the schema):
+// two busiest money moves, measured in turn on two new databases made from
+// the schema (embedded engine), one with the triggers active and one with
+// them made inactive once:
 //   contract   - a contract with its ten notes and its down payment's cash
 //                row, written and committed in one transaction
 //   collection - the collection walk over those ten notes: each note locked,
@@ -27,17 +27,21 @@ namespace {
 
 const char *const kTables[] = {"SOZLESME", "SENETLER", "KASA", "FATURA", "FATURADETAY"};
 
-struct Fixture {
-  QTemporaryDir dir;
+struct Side {
   fb::Connection db;
   int student = 0;
   QVariant incomeKind;
+};
+
+struct Fixture {
+  QTemporaryDir dir;
+  Side side[2]; // [1]: the record on, [0]: off
   std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> times; // on, off
 };
 Fixture *fx = nullptr;
 
-void setRecord(bool on) {
-  fb::Transaction t(fx->db);
+void setRecord(fb::Connection &db, bool on) {
+  fb::Transaction t(db);
   for (const char *table : kTables)
     fb::Query::execute(t, QStringLiteral("ALTER TRIGGER %1_PARAKAYDI %2")
                               .arg(QLatin1String(table),
@@ -46,8 +50,8 @@ void setRecord(bool on) {
 }
 
 // A contract of 10 x 300 TL with 500 TL down; returns its notes.
-QList<qint64> contract() {
-  fb::Transaction t(fx->db);
+QList<qint64> contract(Side &side) {
+  fb::Transaction t(side.db);
   const qint64 soz =
       fb::Query::scalar(
           t,
@@ -55,14 +59,14 @@ QList<qint64> contract() {
                          " PESINAT, KALANTUTAR, VADESAYISI, SUBENO, KAYDIALAN)"
                          " VALUES (:o, :d, 3500, 500, 3000, 10, '1', 'ADMIN')"
                          " RETURNING ID"),
-          {{QStringLiteral("o"), fx->student}, {QStringLiteral("d"), QDate(2024, 9, 1)}})
+          {{QStringLiteral("o"), side.student}, {QStringLiteral("d"), QDate(2024, 9, 1)}})
           .toLongLong();
   QList<qint64> notes;
   fb::Query note(t, QStringLiteral("INSERT INTO SENETLER (OGRENCIID, SOZLESMENO, VADETARIHI,"
                                    " VADEMIKTARI, SENETTURU, SUBENO) VALUES (:o, :s, :v, 300,"
                                    " 'Sözleşme Senedi', '1') RETURNING ID"));
   for (int i = 0; i < 10; ++i) {
-    note.bind(QStringLiteral("o"), fx->student);
+    note.bind(QStringLiteral("o"), side.student);
     note.bind(QStringLiteral("s"), soz);
     note.bind(QStringLiteral("v"), QDate(2024, 9, 15).addMonths(i));
     note.exec();
@@ -78,17 +82,17 @@ QList<qint64> contract() {
   return notes;
 }
 
-void collect(const QList<qint64> &notes) {
+void collect(Side &side, const QList<qint64> &notes) {
   finans::TahsilatBilgisi b;
   b.odemeTuru = QStringLiteral("Nakit");
-  b.islem = fx->incomeKind;
+  b.islem = side.incomeKind;
   b.tarih = QDate(2024, 9, 16);
   b.tutar = Money::fromCents(300000);
-  b.ogrenciId = fx->student;
+  b.ogrenciId = side.student;
   b.ogrenciAdi = QStringLiteral("Ayşe Çelik");
   b.sube = QStringLiteral("1");
   b.kullanici = QStringLiteral("ADMIN");
-  finans::senetleriTahsilEt(fx->db, notes, 0, b);
+  finans::senetleriTahsilEt(side.db, notes, 0, b);
 }
 
 double seconds(const QElapsedTimer &t) {
@@ -100,17 +104,16 @@ void BM_Pair(benchmark::State &state) {
   auto &collectionTimes = fx->times["collection"];
   for (auto _ : state) {
     for (const bool on : {true, false}) {
-      setRecord(on);
+      Side &side = fx->side[on ? 1 : 0];
       QElapsedTimer t;
       t.start();
-      const QList<qint64> notes = contract();
+      const QList<qint64> notes = contract(side);
       (on ? contractTimes.first : contractTimes.second).push_back(seconds(t));
       t.restart();
-      collect(notes);
+      collect(side, notes);
       (on ? collectionTimes.first : collectionTimes.second).push_back(seconds(t));
     }
   }
-  setRecord(true);
 }
 
 double median(std::vector<double> v) {
@@ -126,18 +129,21 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   fx = new Fixture;
-  kres::CreateOptions o;
-  o.location = fx->dir.filePath(QStringLiteral("kayit.fdb"));
-  o.adminPassword = QStringLiteral("bench");
-  kres::createDatabase(o);
-  fx->db.open(o.location);
-  {
-    fb::Transaction t(fx->db);
-    fx->student =
+  for (int i = 0; i < 2; ++i) {
+    Side &side = fx->side[i];
+    kres::CreateOptions o;
+    o.location = fx->dir.filePath(QStringLiteral("kayit%1.fdb").arg(i));
+    o.adminPassword = QStringLiteral("bench");
+    kres::createDatabase(o);
+    side.db.open(o.location);
+    if (i == 0)
+      setRecord(side.db, false);
+    fb::Transaction t(side.db);
+    side.student =
         fb::Query::scalar(t, QStringLiteral("INSERT INTO OGRENCI (ADI, SOYADI, SUBENO)"
                                             " VALUES ('Ayşe', 'Çelik', '1') RETURNING ID"))
             .toInt();
-    fx->incomeKind =
+    side.incomeKind =
         fb::Query::scalar(t, QStringLiteral("SELECT ID FROM GELIRTAN WHERE GELIRKODU = 'SEN'"));
     t.commit();
   }
@@ -147,7 +153,8 @@ int main(int argc, char **argv) {
     const double on = median(pair.first) * 1000, off = median(pair.second) * 1000;
     std::printf("%-12s %12.2f %12.2f %8.2f\n", name.c_str(), on, off, off > 0 ? on / off : 0);
   }
-  fx->db.close();
+  for (Side &side : fx->side)
+    side.db.close();
   delete fx;
   benchmark::Shutdown();
   return 0;
