@@ -389,6 +389,8 @@ QList<ExportFilter> exportFilters() {
        [](const PreparedReport &r, const QString &p, QString *e) { return exportHtml(r, p, e); }},
       {QStringLiteral("csv"), QStringLiteral("Metin Dosyası (CSV)"), QStringLiteral("csv"),
        [](const PreparedReport &r, const QString &p, QString *e) { return exportCsv(r, p, e); }},
+      {QStringLiteral("rtf"), QStringLiteral("Zengin Metin Belgesi (RTF)"), QStringLiteral("rtf"),
+       [](const PreparedReport &r, const QString &p, QString *e) { return exportRtf(r, p, e); }},
   };
   for (const ExportFilter &f : registered()) {
     bool replaced = false;

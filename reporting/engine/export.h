@@ -21,6 +21,21 @@ bool exportPdf(const PreparedReport &r, const QString &path, QString *error = nu
 bool exportHtml(const PreparedReport &r, const QString &path, QString *error = nullptr);
 bool exportCsv(const PreparedReport &r, const QString &path, QString *error = nullptr,
                QChar separator = QLatin1Char(';'));
+// A word-processor document: side-by-side items as table rows, pictures
+// embedded, a page break after each page.
+bool exportRtf(const PreparedReport &r, const QString &path, QString *error = nullptr);
+QByteArray rtfDocument(const PreparedReport &r);
+
+// Hands a report to the desktop's mail program as a PDF attachment
+// ("E-posta ile Gönder"): the PDF is written into a temporary folder and
+// given to `xdg-email --attach`. False with a Turkish message when there is
+// no mail program set up or the file cannot be written. Tests replace the
+// hand-over with their own.
+bool sendByMail(const PreparedReport &r, QString *error = nullptr);
+using MailSender =
+    std::function<bool(const QString &pdfPath, const QString &subject, QString *error)>;
+void setMailSender(MailSender sender);
+
 // One file per page: "liste.png" for a single page, "liste_1.png", "liste_2.png"…
 // otherwise. The format follows the suffix: png, jpg/jpeg, bmp, tif/tiff.
 bool exportImages(const PreparedReport &r, const QString &path, QString *error = nullptr,

@@ -279,6 +279,16 @@ void PreviewWindow::buildUi() {
   exportButton->setMenu(exportMenu);
   exportButton->setAccessibleName(QStringLiteral("Dışa Aktar"));
   bar->addWidget(exportButton);
+  add(QStringLiteral("E-posta ile Gönder"), QStyle::SP_ArrowRight, [this] {
+    if (m_report.isEmpty())
+      return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = sendByMail(m_report, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+      showMessage(this, QStringLiteral("Uyarı"), error);
+  });
   add(QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, &PreviewWindow::saveReport,
       QKeySequence(Qt::CTRL | Qt::Key_S));
   add(QStringLiteral("Aç"), QStyle::SP_DialogOpenButton, &PreviewWindow::openReport,
