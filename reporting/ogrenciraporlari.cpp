@@ -3,6 +3,7 @@
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -342,8 +343,8 @@ QList<LogSatiri> egitimLoguOku(fb::Transaction &tr) {
   return satirlar;
 }
 
-QList<AySatiri> aylikSayilar(const QList<LogSatiri> &log, const QDate &bugun) {
-  QList<AySatiri> sonuc;
+void aylariYuru(const QList<LogSatiri> &log, const QDate &bugun,
+                const std::function<void(const LogSatiri &, const QDate &ay)> &ay) {
   for (qsizetype i = 0; i < log.size(); ++i) {
     const LogSatiri &r = log.at(i);
     QDate son = bugun;
@@ -357,11 +358,33 @@ QList<AySatiri> aylikSayilar(const QList<LogSatiri> &log, const QDate &bugun) {
     }
     if (!r.tarih.isValid() || !son.isValid())
       continue;
-    QDate s(r.tarih.year(), r.tarih.month(), 1);
     const QDate e(son.year(), son.month(), 1);
-    for (; s < e; s = s.addMonths(1))
-      sonuc.append({s.month(), s.year(), ayAdi(s.month()), r.ogrenciId, r.donem, r.sube});
+    for (QDate s(r.tarih.year(), r.tarih.month(), 1); s < e; s = s.addMonths(1))
+      ay(r, s);
   }
+}
+
+QList<AySatiri> aylikSayilar(const QList<LogSatiri> &log, const QDate &bugun) {
+  QList<AySatiri> sonuc;
+  aylariYuru(log, bugun, [&sonuc](const LogSatiri &r, const QDate &s) {
+    sonuc.append({s.month(), s.year(), ayAdi(s.month()), r.ogrenciId, r.donem, r.sube});
+  });
+  return sonuc;
+}
+
+QList<AySayisi> aylikToplamlar(const QList<LogSatiri> &log, const QDate &bugun) {
+  QHash<QString, qsizetype> yer;
+  QList<AySayisi> sonuc;
+  aylariYuru(log, bugun, [&](const LogSatiri &r, const QDate &s) {
+    const QString anahtar = r.donem + QChar(1) + r.sube + QChar(1) + QString::number(s.year()) +
+                            QChar(1) + QString::number(s.month());
+    auto it = yer.find(anahtar);
+    if (it == yer.end()) {
+      it = yer.insert(anahtar, sonuc.size());
+      sonuc.append({r.donem, r.sube, s.year(), s.month(), 0});
+    }
+    ++sonuc[*it].sayi;
+  });
   return sonuc;
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace fb {
@@ -138,6 +139,18 @@ QList<LogSatiri> egitimLoguOku(fb::Transaction &tr);
 // period runs to today; each month from the start's up to, not including, the
 // end's gives a row. A start after the end gives nothing.
 QList<AySatiri> aylikSayilar(const QList<LogSatiri> &log, const QDate &bugun);
+// The same walk, handing each month of a log row to `ay` (the first day of
+// the month) instead of keeping a row for it.
+void aylariYuru(const QList<LogSatiri> &log, const QDate &bugun,
+                const std::function<void(const LogSatiri &, const QDate &ay)> &ay);
+// The walk's rows counted per term, year, month and branch: what the pivot
+// shows, without one row per student and month in memory.
+struct AySayisi {
+  QString donem, sube;
+  int yil = 0, ay = 0;
+  qint64 sayi = 0;
+};
+QList<AySayisi> aylikToplamlar(const QList<LogSatiri> &log, const QDate &bugun);
 
 // ---- statistics
 

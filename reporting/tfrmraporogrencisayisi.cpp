@@ -22,8 +22,7 @@ TfrmRaporOgrenciSayisi::TfrmRaporOgrenciSayisi(fb::Connection &db, QWidget *pare
   m_pivot->kur({{QStringLiteral("Dönem"), QStringLiteral("donem")},
                 {QStringLiteral("Yıl"), QStringLiteral("yil")}},
                {{QStringLiteral("Ay"), QStringLiteral("ayyaziyla"), QStringLiteral("ay")}},
-               {{QStringLiteral("Öğrenci Sayısı"), QStringLiteral("ogrenciid"),
-                 finans::PivotModel::Toplama::Sayi}});
+               {{QStringLiteral("Öğrenci Sayısı"), QStringLiteral("sayi")}});
   auto *v = new QVBoxLayout(this);
   auto *form = new QFormLayout;
   m_sube = new QComboBox(this);
@@ -51,10 +50,10 @@ TfrmRaporOgrenciSayisi::~TfrmRaporOgrenciSayisi() = default;
 void TfrmRaporOgrenciSayisi::Listele() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   finans::komut(this, [this] {
-    m_satirlar = raporlar::aylikSayilar(raporlar::egitimLoguOku(m_tr),
-                                        m_bugun.isValid() ? m_bugun : QDate::currentDate());
+    m_sayilar = raporlar::aylikToplamlar(raporlar::egitimLoguOku(m_tr),
+                                         m_bugun.isValid() ? m_bugun : QDate::currentDate());
     QSet<QString> subeler;
-    for (const raporlar::AySatiri &s : m_satirlar)
+    for (const raporlar::AySayisi &s : m_sayilar)
       subeler.insert(s.sube);
     QStringList l(subeler.begin(), subeler.end());
     l.sort();
@@ -70,15 +69,15 @@ void TfrmRaporOgrenciSayisi::Listele() {
 void TfrmRaporOgrenciSayisi::doldur() {
   const QString sube = m_sube->currentText();
   QList<QVariantMap> kayitlar;
-  kayitlar.reserve(m_satirlar.size());
-  for (const raporlar::AySatiri &s : m_satirlar) {
+  kayitlar.reserve(m_sayilar.size());
+  for (const raporlar::AySayisi &s : m_sayilar) {
     if (!sube.isEmpty() && s.sube != sube)
       continue;
     kayitlar.append({{QStringLiteral("donem"), s.donem},
                      {QStringLiteral("yil"), s.yil},
                      {QStringLiteral("ay"), s.ay},
-                     {QStringLiteral("ayyaziyla"), s.ayYaziyla},
-                     {QStringLiteral("ogrenciid"), s.ogrenciId},
+                     {QStringLiteral("ayyaziyla"), raporlar::ayAdi(s.ay)},
+                     {QStringLiteral("sayi"), s.sayi},
                      {QStringLiteral("sube"), s.sube}});
   }
   m_pivot->doldur(kayitlar);

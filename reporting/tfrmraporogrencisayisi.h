@@ -28,8 +28,8 @@ public:
   void Listele();
   void ExceleAktar();
 
-  // The scratch rows of the last listing.
-  const QList<raporlar::AySatiri> &satirlar() const { return m_satirlar; }
+  // The counts of the last listing per term, branch, year and month.
+  const QList<raporlar::AySayisi> &sayilar() const { return m_sayilar; }
   finans::PivotModel *pivot() const { return m_pivot; }
   QComboBox *sube() const { return m_sube; } // the branch filter ("" = all)
   void setBugun(const QDate &d) { m_bugun = d; }
@@ -39,7 +39,7 @@ private:
   finans::PivotModel *m_pivot = nullptr;
   QTableView *m_tablo = nullptr;
   QComboBox *m_sube = nullptr;
-  QList<raporlar::AySatiri> m_satirlar;
+  QList<raporlar::AySayisi> m_sayilar;
   QDate m_bugun;
 
   void doldur();

@@ -171,6 +171,18 @@ struct Okul {
   }
 };
 
+// With YUVA_SCREENSHOT_DIR set, a screen is saved there as the office sees it.
+void ekranGoruntusu(QWidget *w, const QString &ad, const QString &pdf = {}) {
+  const QString dir = qEnvironmentVariable("YUVA_SCREENSHOT_DIR");
+  if (dir.isEmpty())
+    return;
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->grab().save(QDir(dir).filePath(ad + QStringLiteral(".png")));
+  if (!pdf.isEmpty())
+    QFile::copy(pdf, QDir(dir).filePath(ad + QStringLiteral(".pdf")));
+}
+
 OgrenciFiltresi filtre(const Okul &o) {
   OgrenciFiltresi f;
   f.sube = QStringLiteral("1");
@@ -445,6 +457,7 @@ private slots:
                qPrintable(TfrmRaporOgrenciListe::sablon(i)));
     }
     QVERIFY(liste.smsDugmesi()->isEnabled());
+    ekranGoruntusu(&liste, QStringLiteral("ogrenci_raporu"), pdf.dosyalar.at(3));
     QVERIFY(pdf.metinler.first().contains(QStringLiteral("Papatya")));
     QVERIFY(pdf.metinler.first().contains(QStringLiteral("Yaş"))); // "dogumtarihi"
     QVERIFY(pdf.metinler.at(3).contains(QStringLiteral("0533 444 55 66")));
@@ -466,6 +479,7 @@ private slots:
       QVERIFY(pdf.metinler.last().contains(QStringLiteral("Papatya")));
     }
     QVERIFY(pdf.metinler.last().contains(QStringLiteral("SINIF RAPORU")));
+    ekranGoruntusu(&sinif, QStringLiteral("sinif_raporu"), pdf.dosyalar.last());
     QVERIFY(pdf.metinler.last().contains(QStringLiteral("Toplam Sınıf Sayısı : 3")));
 
     TfrmRaporDogumGunu dogum(o.dm->db);
@@ -480,6 +494,7 @@ private slots:
         QVERIFY(pdf.metinler.last().contains(QStringLiteral("Ali")));
       }
     }
+    ekranGoruntusu(&dogum, QStringLiteral("dogum_gunu"), pdf.dosyalar.last());
     const int once = int(pdf.dosyalar.size());
     dogum.ay()->setCurrentIndex(0); // no month: nothing happens
     dogum.Listele();
@@ -491,6 +506,7 @@ private slots:
       guz.Listele();
       QVERIFY(pdf.metinler.last().contains(QStringLiteral("A Hattı")));
     }
+    ekranGoruntusu(&guz, QStringLiteral("guzergah"), pdf.dosyalar.last());
     QVERIFY(o.mesajlar().isEmpty());
   }
 
@@ -517,6 +533,7 @@ private slots:
     TfrmRaporMevcut m(o.dm->db);
     m.Listele();
     QCOMPARE(m.veri()->rowCount(), 4);
+    ekranGoruntusu(&m, QStringLiteral("mevcut"));
     QCOMPARE(m.erkekSayisi()->text(), QStringLiteral("2"));
     QCOMPARE(m.kizSayisi()->text(), QStringLiteral("2"));
     m.ilk()->setDate(QDate(2025, 2, 1));
@@ -534,6 +551,7 @@ private slots:
     TfrmRaporGenel g(o.dm->db);
     g.Listele();
     QCOMPARE(g.veri()->rowCount(), 4);
+    ekranGoruntusu(&g, QStringLiteral("genel_rapor"));
   }
 
   void aylikOgrenciSayilariEkrani() {
@@ -547,12 +565,16 @@ private slots:
     TfrmRaporOgrenciSayisi s(o.dm->db);
     s.setBugun(QDate(2024, 12, 20));
     s.Listele();
-    QCOMPARE(s.satirlar().size(), 3 + 2); // Ali Sep–Nov; Zeynep Oct–Nov (her row is her own)
+    qint64 toplam = 0;
+    for (const AySayisi &a : s.sayilar())
+      toplam += a.sayi;
+    QCOMPARE(toplam, 3 + 2); // Ali Sep–Nov; Zeynep Oct–Nov (her row is her own)
     QCOMPARE(s.pivot()
                  ->deger({QStringLiteral("2024-2025"), QStringLiteral("2024")},
                          {QStringLiteral("Ekim")}, QStringLiteral("Öğrenci Sayısı"))
                  .toInt(),
              2);
+    ekranGoruntusu(&s, QStringLiteral("aylik_sayilar"));
   }
 
   void istatistikEkrani() {
@@ -569,6 +591,7 @@ private slots:
     QVERIFY(s.grafigiKaydet(dir.filePath("cinsiyet")));
     QImage png(dir.filePath("cinsiyet.png"));
     QVERIFY(!png.isNull());
+    ekranGoruntusu(&s, QStringLiteral("istatistik_pasta"));
     s.aylikGoster();
     QCOMPARE(s.yil()->findText(QString::number(QDate::currentDate().year())) >= 0, true);
     QVERIFY(s.yil()->findText(QStringLiteral("2024")) >= 0);
@@ -580,6 +603,11 @@ private slots:
     s.mahalleGoster();
     s.mahalleListele();
     QCOMPARE(s.mahalleVerisi()->rowCount(), 1);
+    ekranGoruntusu(&s, QStringLiteral("istatistik_mahalle"));
+    s.aylikGoster();
+    s.yil()->setEditText(QStringLiteral("2024"));
+    s.aylikListele();
+    ekranGoruntusu(&s, QStringLiteral("istatistik_aylik"));
   }
 
   void rtfVeEposta() {
