@@ -55,6 +55,17 @@ raporlar::OgrenciFiltresi filtre(const Db &d) {
   return f;
 }
 
+// The student list of the branch over every term (each child once, by its
+// latest enrolment).
+void subeListesi(fb::Dataset &ds, const Db &d) {
+  kres::queries::apply(ds, raporlar::ogrenciListesi(filtre(d)));
+  ds.setSelectSql(ds.selectSql().replace(
+      QStringLiteral("DO.DONEM = :donem AND DO.ID = (SELECT MAX(DO2.ID) FROM DONEMOGRENCI "
+                     "DO2 WHERE DO2.OGRENCIID = O.ID AND DO2.DONEM = :donem)"),
+      QStringLiteral("DO.ID = (SELECT MAX(DO2.ID) FROM DONEMOGRENCI DO2"
+                     " WHERE DO2.OGRENCIID = O.ID)")));
+}
+
 using Run = std::function<qint64(Db &)>;
 
 qint64 sorgu(Db &d, const kres::queries::Sql &s) {
@@ -102,18 +113,20 @@ const std::vector<std::pair<std::string, Run>> &cases() {
          return qint64(
              raporlar::aylikToplamlar(raporlar::egitimLoguOku(t), QDate::currentDate()).size());
        }},
-      {"studentList/pdf",
+      {"studentListBranch/query",
        [](Db &d) {
-         // The whole branch (every term) as one list, rendered and written.
          fb::Transaction t(d.dm->db);
          fb::Dataset ds(t);
-         raporlar::OgrenciFiltresi f = filtre(d);
-         kres::queries::apply(ds, raporlar::ogrenciListesi(f));
-         ds.setSelectSql(ds.selectSql().replace(
-             QStringLiteral("DO.DONEM = :donem AND DO.ID = (SELECT MAX(DO2.ID) FROM DONEMOGRENCI "
-                            "DO2 WHERE DO2.OGRENCIID = O.ID AND DO2.DONEM = :donem)"),
-             QStringLiteral("DO.ID = (SELECT MAX(DO2.ID) FROM DONEMOGRENCI DO2"
-                            " WHERE DO2.OGRENCIID = O.ID)")));
+         subeListesi(ds, d);
+         ds.open();
+         return qint64(ds.rowCount());
+       }},
+      {"studentListBranch/pdf",
+       [](Db &d) {
+         // The whole branch (every term) as one list: fetched, rendered, written.
+         fb::Transaction t(d.dm->db);
+         fb::Dataset ds(t);
+         subeListesi(ds, d);
          ds.open();
          report::Report r;
          r.load(
@@ -122,7 +135,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
              std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpOgrencirapor"), &ds));
          QTemporaryDir dir;
          r.exportPdf(dir.filePath(QStringLiteral("liste.pdf")));
-         results["studentList/pages"][d.name] = {0, r.prepared().pageCount()};
+         results["studentListBranch/pages"][d.name] = {0, r.prepared().pageCount()};
          return qint64(ds.rowCount());
        }},
       {"statistics/11charts",

@@ -83,6 +83,10 @@ TfrmIstatistik::TfrmIstatistik(fb::Connection &db, QWidget *parent) : QDialog(pa
   m_seri = new QPieSeries(chart);
   chart->addSeries(m_seri);
   chart->legend()->setAlignment(Qt::AlignRight);
+  QFont baslik = chart->titleFont();
+  baslik.setPointSizeF(baslik.pointSizeF() * 1.4);
+  baslik.setBold(true);
+  chart->setTitleFont(baslik);
   chart->setAnimationOptions(QChart::NoAnimation);
   m_grafik = new QChartView(chart, pasta);
   m_grafik->setRenderHint(QPainter::Antialiasing);

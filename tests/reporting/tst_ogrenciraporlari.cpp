@@ -660,6 +660,28 @@ private slots:
     report::setMailSender({});
     QFile::remove(ek);
     QDir().rmdir(QFileInfo(ek).path());
+    // The desktop's hand-over: a mail program that takes the message, and
+    // none set up (xdg-email's status 3), which is said in plain words.
+    const QByteArray path = qgetenv("PATH");
+    for (int durum : {0, 3}) {
+      QFile betik(dir.filePath("xdg-email"));
+      QVERIFY(betik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      betik.write("#!/bin/sh\necho \"$@\" > \"" + dir.filePath("istek").toUtf8() + "\"\nexit " +
+                  QByteArray::number(durum) + "\n");
+      betik.close();
+      betik.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv("PATH", dir.path().toUtf8());
+      QString hata;
+      const bool gitti = report::sendByMail(r.prepared(), &hata);
+      qputenv("PATH", path);
+      QCOMPARE(gitti, durum == 0);
+      QFile istek(dir.filePath("istek"));
+      QVERIFY(istek.open(QIODevice::ReadOnly));
+      const QString arg = QString::fromUtf8(istek.readAll());
+      QVERIFY(arg.contains("--attach") && arg.contains(".pdf"));
+      if (durum)
+        QVERIFY(hata.contains(QStringLiteral("e-posta programı bulunamadı")));
+    }
   }
 };
 
