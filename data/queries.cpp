@@ -44,6 +44,15 @@ QString turkishPrefix(const QString &column, const QString &param, const QString
       .arg(kNameWidth);
 }
 
+QString turkishContains(const QString &column, const QString &param, const QString &typed,
+                        int width, QVariantMap &params) {
+  params.insert(param, typed.left(width));
+  return QStringLiteral("POSITION(UPPER(CAST(:%2 AS VARCHAR(%3) CHARACTER SET WIN1254) COLLATE "
+                        "PXW_TURK) IN UPPER(%1)) > 0")
+      .arg(column, param)
+      .arg(width);
+}
+
 // ---------------------------------------------------------------- students
 
 Sql studentList(const StudentListFilter &f) {

@@ -37,6 +37,13 @@ void apply(fb::Query &query, const Sql &q);
 QString turkishPrefix(const QString &column, const QString &param, const QString &typed,
                       QVariantMap &params);
 
+// Condition "the column contains the typed text", without regard to letter
+// case under Turkish rules ("ayşe" finds "Ayşe Işık"; "%" and "_" are plain
+// letters). The column must be collated PXW_TURK and `width` characters wide;
+// the text goes in as the parameter `param`, cut to that width.
+QString turkishContains(const QString &column, const QString &param, const QString &typed,
+                        int width, QVariantMap &params);
+
 // ---- students
 
 // The student list of the student card: registered students (KAYITTURU 1)

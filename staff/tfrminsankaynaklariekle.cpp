@@ -88,6 +88,7 @@ TfrmInsanKaynaklariEkle::TfrmInsanKaynaklariEkle(fb::Dataset &basvuru, QWidget *
 }
 
 TfrmInsanKaynaklariEkle::~TfrmInsanKaynaklariEkle() {
+  geriAl();
   delete m_sayfalar;
   delete m_dosyalar;
 }
@@ -116,18 +117,23 @@ bool TfrmInsanKaynaklariEkle::Kaydet() {
   return true;
 }
 
-void TfrmInsanKaynaklariEkle::done(int r) {
-  if (!m_kaydedildi) {
-    // Nothing of this form stays pending: the row's edits and the file rows
-    // added since it opened are dropped.
-    if (m_basvuru.isModified())
-      m_basvuru.cancel();
-    try {
-      m_basvuru.transaction().rollbackRetaining();
-    } catch (const fb::Error &) {
-      // Nothing was pending.
-    }
-    m_dosya->geriAlindi();
+void TfrmInsanKaynaklariEkle::geriAl() {
+  if (m_kaydedildi)
+    return;
+  // Nothing of this form stays pending: the row's edits and the file rows
+  // added since it opened are dropped.
+  m_kaydedildi = true;
+  if (m_basvuru.isModified())
+    m_basvuru.cancel();
+  try {
+    m_basvuru.transaction().rollbackRetaining();
+  } catch (const fb::Error &) {
+    // Nothing was pending.
   }
+  m_dosya->geriAlindi();
+}
+
+void TfrmInsanKaynaklariEkle::done(int r) {
+  geriAl();
   QDialog::done(r);
 }

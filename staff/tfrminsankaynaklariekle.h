@@ -32,6 +32,8 @@ public:
 
 private:
   void dosyalariOku();
+  // Drops what was not stored (once; not after "Kaydet").
+  void geriAl();
 
   fb::Dataset &m_basvuru;
   fb::Dataset *m_dosyalar = nullptr;

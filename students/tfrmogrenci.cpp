@@ -9,7 +9,6 @@
 #include "students/belgeformlar.h"
 #include "students/kartsayfasi.h"
 #include "students/ogrencikurallari.h"
-#include "students/ogrenciresmi.h"
 #include "students/ogrencisutunlari.h"
 #include "students/tfrmdonemogrenci.h"
 #include "students/tfrmogrencigecmisi.h"
@@ -18,6 +17,7 @@
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/msg.h"
+#include "ui/resimkutusu.h"
 #include "ui/turkish.h"
 
 #include <QCheckBox>
@@ -387,8 +387,8 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
   m_fotoAlani->setAccessibleName(s("Öğrenci Resmi"));
   auto *foto = new QVBoxLayout(m_fotoAlani);
   foto->setContentsMargins(0, 0, 0, 0);
-  foto->addWidget(
-      new ResimKutusu(*this, QStringLiteral("RESMI"), s("Öğrenci Resmi"), false, m_fotoAlani));
+  foto->addWidget(new ui::ResimKutusu(*m_tblOgrenci, QStringLiteral("RESMI"), s("Öğrenci Resmi"),
+                                      {}, m_fotoAlani));
   grid->addWidget(genelKutu, 0, 1, 3, 1);
   grid->addWidget(iletisimKutu, 0, 2, 2, 1);
   grid->addWidget(m_fotoAlani, 2, 2);

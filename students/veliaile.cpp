@@ -3,11 +3,11 @@
 #include "data/fb/dataset.h"
 #include "data/fb/error.h"
 #include "data/helpers.h"
-#include "students/ogrenciresmi.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/msg.h"
+#include "ui/resimkutusu.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -123,7 +123,8 @@ AileSayfasi::AileSayfasi(kres::OgrenciKarti &kart)
     anneV->addWidget(m_ogrenciForm);
     auto *resimKutu = new QGroupBox(s("Veli Resmi"), icerik);
     resimKutu->setAccessibleName(resimKutu->title());
-    m_resim = new ResimKutusu(kart, QStringLiteral("VELIRESMI"), s("Veli Resmi"), true, resimKutu);
+    m_resim = new ui::ResimKutusu(kart.ogrenci(), QStringLiteral("VELIRESMI"), s("Veli Resmi"),
+                                  {.kamera = true, .silMetni = s("Sil")}, resimKutu);
     (new QVBoxLayout(resimKutu))->addWidget(m_resim);
     h->addWidget(babaKutu, 5);
     h->addWidget(anneKutu, 5);

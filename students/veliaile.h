@@ -4,11 +4,11 @@
 
 class QRadioButton;
 class QTabWidget;
-class ResimKutusu;
 
 namespace ui {
 class FieldForm;
 class Grid;
+class ResimKutusu;
 } // namespace ui
 
 // The card's page "Veli ve Aile Bilgileri": the guardian choice, and three
@@ -36,7 +36,7 @@ public:
   QTabWidget *icSayfalar() const { return m_ic; }
   QRadioButton *veliAnne() const { return m_veliAnne; }
   QRadioButton *veliBaba() const { return m_veliBaba; }
-  ResimKutusu *veliResmi() const { return m_resim; }
+  ui::ResimKutusu *veliResmi() const { return m_resim; }
 
 protected:
   QList<int> gosterilenGruplar() const override;
@@ -56,6 +56,6 @@ private:
   ui::FieldForm *m_ogrenciForm = nullptr; // "Anne - Baba Birlikte mi Yaşıyor?"
   ui::Grid *m_kardesler = nullptr;
   ui::Grid *m_birlikte = nullptr;
-  ResimKutusu *m_resim = nullptr;
+  ui::ResimKutusu *m_resim = nullptr;
   bool m_soruda = false;
 };

@@ -170,6 +170,7 @@ void TestPersonel::silme() {
   ui::msg::script({false});
   k.Sil();
   QCOMPARE(f.say("select count(*) from PERSONEL"), 1);
+  ui::msg::clearShown();
   ui::msg::script({true});
   k.Sil();
   const QList<ui::msg::Shown> m = ui::msg::shown();
@@ -226,9 +227,9 @@ void TestPersonel::izinler() {
   const int id = f.personel("Ayşe Işık");
   TfrmPersonel k(f.dm->db);
   k.sayfalar()->setCurrentIndex(4);
-  f.sonra<TfrmPersonelIzinEkle>([](TfrmPersonelIzinEkle &d) {
-    QCOMPARE(d.windowTitle(), QStringLiteral("Personel İzin Formu"));
-    QCOMPARE(d.gunSayisi()->currentText(), QStringLiteral("Tam Gün"));
+  QStringList gorulen;
+  f.sonra<TfrmPersonelIzinEkle>([&](TfrmPersonelIzinEkle &d) {
+    gorulen << d.windowTitle() << d.gunSayisi()->currentText();
     fb::AbstractDataset *ds = d.form()->dataset();
     ds->setValue("IZINTURU", "Ücretli İzin");
     ds->setValue("TARIH", QDate(2024, 7, 1));
@@ -238,6 +239,7 @@ void TestPersonel::izinler() {
     return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
   k.YeniIzin();
+  QCOMPARE(gorulen, (QStringList{"Personel İzin Formu", "Tam Gün"}));
   const auto satirlar = f.db.rows("select PERSONELID, IZINTURU, TARIH, GUNTURU from PERSONELIZIN");
   QCOMPARE(satirlar.size(), 1);
   QCOMPARE(satirlar[0]["PERSONELID"].toInt(), id);
@@ -259,6 +261,7 @@ void TestPersonel::izinler() {
   QCOMPARE(f.mesajlar(), QStringList{"İzin Türünü Seçmediniz!"});
   QCOMPARE(f.say("select count(*) from PERSONELIZIN"), 1);
 
+  ui::msg::clearShown();
   ui::msg::script({true});
   k.IzinSil();
   QCOMPARE(ui::msg::shown().value(0).text, QStringLiteral("Seçili İzni Silmek İstiyor musunuz?"));
@@ -323,13 +326,15 @@ void TestPersonel::odemeler() {
   TfrmPersonel k(f.dm->db);
   k.sayfalar()->setCurrentIndex(3);
   QCOMPARE(k.tblOdemeler()->rowCount(), 0);
+  QString gorulen;
   f.sonra<TfrmPersonelOdemeEkle>([&](TfrmPersonelOdemeEkle &d) {
-    QCOMPARE(d.personel()->currentText(), QStringLiteral("Ayşe Işık"));
+    gorulen = d.personel()->currentText();
     d.tblKasa()->setValue("ISLEM", gider);
     d.tblKasa()->setValue("ISLEMTUTARI", QVariant::fromValue(Money::fromLira(25000)));
     return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
   k.YeniOdeme();
+  QCOMPARE(gorulen, QStringLiteral("Ayşe Işık"));
   QCOMPARE(f.say("select count(*) from KASA where REFERANSID = :p and REFERANSTURU ="
                  " 'Personel Ödemesi' and ISLEMTURU = 2",
                  {{"p", id}}),

@@ -130,6 +130,7 @@ void TestPersonelEkranlari::basvuruFormuVeSilme() {
   l.Incele();
   QVERIFY(f.db.scalar("select ILGILENDIGIBOLUM from INSANKAYNAKLARI where ADI = 'Ceren'").isNull());
 
+  ui::msg::clearShown();
   ui::msg::script({true});
   l.Sil();
   QCOMPARE(ui::msg::shown().value(0).text, QStringLiteral("Silmek İstiyor musunuz?"));
@@ -156,14 +157,16 @@ void TestPersonelEkranlari::basvuruVePersonelDosyalariAyri() {
     QVERIFY(k.Kaydet());
   }
   TfrmInsanKaynaklari l(f.dm->db);
+  int gorulen = -1;
   f.sonra<TfrmInsanKaynaklariEkle>([&](TfrmInsanKaynaklariEkle &d) {
     d.sayfalar()->setCurrentIndex(1);
-    QCOMPARE(d.tblDosyalar()->rowCount(), 0); // not the employee's file
+    gorulen = d.tblDosyalar()->rowCount();
     ui::dialogs::script({f.kaynak("cv.pdf", "basvuru")});
     d.dosyalar()->DosyaEkle();
     return formuKaydet(d);
   });
   l.Incele();
+  QCOMPARE(gorulen, 0); // not the employee's file
   const auto satirlar =
       f.db.rows("select REFERANS, REFERANS_ID, DOSYAADI from DOSYALAR order by ID");
   QCOMPARE(satirlar.size(), 2);
@@ -417,10 +420,9 @@ void TestPersonelEkranlari::ihtiyacGruplari() {
   QStringList gruplar;
   for (const auto &r : f.db.rows("select GRUPADI from IHTIYACGRUPLARI order by GRUPADI"))
     gruplar << r["GRUPADI"].toString();
-  // "Mutfak" was committed along with the deletion; the edit after it not.
-  QVERIFY2(gruplar == (QStringList{"Mutfak", "Oyuncak"}) || gruplar == QStringList{"Oyuncak"},
-           qPrintable(gruplar.join(',')));
-  QVERIFY(!gruplar.contains("Değişti"));
+  // "Mutfak", posted in the list, was committed along with the deletion; the
+  // edit after it was not.
+  QCOMPARE(gruplar, (QStringList{"Mutfak", "Oyuncak"}));
 }
 
 // "Yazdır" prints "ihtiyaclistesi.fr3", or the built-in layout when the
@@ -471,25 +473,29 @@ void TestPersonelEkranlari::demirbaslar() {
                " '2')");
   TfrmDemirbaslar l(f.dm->db);
   QCOMPARE(l.tblDemirbaslar()->rowCount(), 0);
+  QStringList siniflar;
   f.sonra<TfrmDemirbaslarEkle>([&](TfrmDemirbaslarEkle &d) {
-    QCOMPARE(TfrmDemirbaslarEkle::siniflar(*l.tblDemirbaslar()), QStringList{"Papatya"});
+    siniflar = TfrmDemirbaslarEkle::siniflar(*l.tblDemirbaslar());
     d.form()->dataset()->setValue("SINIFADI", "Papatya");
     d.form()->dataset()->setValue("DEMIRBASADI", "Akıllı tahta");
     d.form()->dataset()->setValue("DURUMU", "Sağlam");
     return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
   l.Yeni();
+  QCOMPARE(siniflar, QStringList{"Papatya"});
   QCOMPARE(f.say("select count(*) from DEMIRBASLAR where SUBENO = '1' and SINIFADI = 'Papatya'"),
            1);
   QCOMPARE(l.grid()->footerText("DEMIRBASADI"), QStringLiteral("Demirbaş Sayısı: 1"));
   l.Yeni(); // "Kapat"
   QCOMPARE(f.say("select count(*) from DEMIRBASLAR"), 2);
   f.db.execute("update SINIFLAR set SINIFADI = 'Gül' where ID = :i", {{"i", f.papatya}});
-  f.sonra<TfrmDemirbaslarEkle>([](TfrmDemirbaslarEkle &d) {
-    QCOMPARE(d.form()->shownText("SINIFADI"), QStringLiteral("Papatya"));
+  QString sinif;
+  f.sonra<TfrmDemirbaslarEkle>([&](TfrmDemirbaslarEkle &d) {
+    sinif = d.form()->shownText("SINIFADI");
     return d.Kaydet() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
   l.Incele();
+  QCOMPARE(sinif, QStringLiteral("Papatya"));
   QCOMPARE(f.say("select count(*) from DEMIRBASLAR where SINIFADI = 'Papatya'"), 1);
   ui::msg::script({true});
   l.Sil();

@@ -16,7 +16,6 @@
 #include "students/ogrencidosya.h"
 #include "students/ogrencietkinlik.h"
 #include "students/ogrencifatura.h"
-#include "students/ogrenciresmi.h"
 #include "students/ogrencisaglik.h"
 #include "students/tfrmogrenci.h"
 #include "students/veliaile.h"
@@ -24,6 +23,7 @@
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/masaustu.h"
+#include "ui/resimkutusu.h"
 
 #include <QAction>
 #include <QDir>
@@ -581,7 +581,7 @@ void TestOgrenciSayfalari::resimler() {
   QVERIFY(resim.save(f.klasor.filePath("resim/foto.png"))); // another child's photo
   TfrmOgrenci &k = f.ac();
   k.show();
-  auto *kutu = k.fotoAlani()->findChild<ResimKutusu *>();
+  auto *kutu = k.fotoAlani()->findChild<ui::ResimKutusu *>();
   QVERIFY(kutu);
   QVERIFY(k.tblOgrenci()->locateId(isik));
   ui::dialogs::script({yol, f.kaynak("not.png", "resim değil")});
@@ -612,7 +612,7 @@ void TestOgrenciSayfalari::resimler() {
   ui::dialogs::script({yol});
   aile->veliResmi()->ResimEkle();
   QCOMPARE(k.tblOgrenci()->value("VELIRESMI").toString(), QString("foto (3).png"));
-  if (!KameraPenceresi::kameraVar()) {
+  if (!ui::KameraPenceresi::kameraVar()) {
     f.mesajlar();
     aile->veliResmi()->Kamera();
     QCOMPARE(f.mesajlar(), QStringList{"Bu bilgisayarda kullanılabilir bir kamera bulunamadı."});
