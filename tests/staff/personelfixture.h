@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,6 +89,11 @@ struct PersonelFixture {
       const QString pdf = klasor.filePath(QStringLiteral("rapor%1.pdf").arg(raporlar.size() + 1));
       if (mod == finans::RaporModu::Onizleme && !r.exportPdf(pdf))
         qWarning("PDF yazılamadı: %s", qPrintable(r.errorString()));
+      // A copy to look at, on request.
+      if (const QString d = qEnvironmentVariable("YUVA_SCREENSHOT_DIR");
+          !d.isEmpty() && QFile::exists(pdf))
+        QFile::copy(pdf, QDir(d).filePath(QFileInfo(r.fileName()).completeBaseName() +
+                                          QStringLiteral(".pdf")));
       raporlar << Rapor{r.layout().title, pdf, mod == finans::RaporModu::Tasarim};
     });
   }
