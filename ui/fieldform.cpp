@@ -117,6 +117,7 @@ QStringList FieldForm::columns() const {
 }
 
 QWidget *FieldForm::editor(const QString &column) const {
+  fillIfStale();
   const Bound *b = bound(column);
   return b ? b->editor : nullptr;
 }
@@ -398,10 +399,31 @@ void FieldForm::setDataset(fb::AbstractDataset *dataset) {
 }
 
 void FieldForm::refresh() {
+  // Moving through a list refills only the forms a person can see; the
+  // others catch up when their page is shown.
+  if (!isVisible() && window()->isVisible()) {
+    m_stale = true;
+    return;
+  }
+  fillNow();
+}
+
+void FieldForm::fillNow() {
+  m_stale = false;
   applyLengths();
   for (Bound *b : std::as_const(m_fields))
     fill(*b);
   updateEnabled();
+}
+
+void FieldForm::fillIfStale() const {
+  if (m_stale)
+    const_cast<FieldForm *>(this)->fillNow();
+}
+
+void FieldForm::showEvent(QShowEvent *event) {
+  fillIfStale();
+  QWidget::showEvent(event);
 }
 
 int FieldForm::lengthOf(const Bound &b) const {
@@ -428,7 +450,7 @@ void FieldForm::applyLengths() {
 }
 
 void FieldForm::onDataChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
-  if (!m_dataset)
+  if (!m_dataset || m_stale)
     return;
   const int row = m_dataset->currentRow();
   if (row < firstRow || row > lastRow)
@@ -629,6 +651,7 @@ void FieldForm::setPictureFolder(const QString &column, const QString &folder) {
 }
 
 QString FieldForm::shownText(const QString &column) const {
+  fillIfStale();
   const Bound *b = bound(column);
   if (!b)
     return {};

@@ -98,15 +98,23 @@ public:
   // "1" when one is shown).
   QString shownText(const QString &column) const;
 
-  void refresh(); // fills every editor from the current row again
+  // Fills every editor from the current row again. A form on a page that is
+  // not shown (a hidden tab of a shown window) is filled when it is shown
+  // or when its editors are asked for.
+  void refresh();
 
 Q_SIGNALS:
   // A user edit was written to the dataset.
   void edited(const QString &column, const QVariant &value);
 
+protected:
+  void showEvent(QShowEvent *event) override;
+
 private:
   struct Bound;
   Bound *bound(const QString &column) const;
+  void fillNow();
+  void fillIfStale() const;
   QWidget *buildEditor(Bound &b);
   void fill(Bound &b);
   void write(Bound &b, const QVariant &value);
@@ -124,7 +132,8 @@ private:
   int m_columns = 1;
   QHash<QString, int> m_groupColumns;
   bool m_filling = false;
-  QString m_writing; // the column being written; not refilled from its own change
+  bool m_stale = false; // refresh() waited for the form to be shown
+  QString m_writing;    // the column being written; not refilled from its own change
 };
 
 } // namespace ui

@@ -47,10 +47,22 @@ public:
   char *allocate(size_t size) {
     size = (size + 1) & ~size_t(1); // rows start on an even address
     if (m_blocks.empty() || m_used + size > m_capacity) {
-      const size_t capacity = std::max(kBlock, size);
-      m_blocks.push_back(std::make_unique<char[]>(capacity));
-      m_total += capacity;
-      m_capacity = capacity;
+      if (m_reuse && m_spare.capacity >= size) {
+        // The first block of the last listing: a list read again (the next
+        // student's rows of a card page) costs no new memory.
+        m_blocks.push_back(std::move(m_spare.data));
+        m_capacity = m_spare.capacity;
+      } else {
+        // Blocks grow from small to kBlock, so that a one-row read does not
+        // take (and clear) a whole block.
+        const size_t grown = std::min(kBlock, kFirstBlock << std::min<size_t>(m_blocks.size(), 8));
+        m_capacity = std::max(grown, size);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
+        if (m_blocks.size() == 1)
+          m_firstCapacity = m_capacity;
+      }
+      m_reuse = false;
+      m_total += m_capacity;
       m_used = 0;
     }
     char *p = m_blocks.back().get() + m_used;
@@ -58,15 +70,27 @@ public:
     return p;
   }
   void clear() {
+    if (!m_blocks.empty()) {
+      m_spare.data = std::move(m_blocks.front());
+      m_spare.capacity = m_firstCapacity;
+      m_reuse = true;
+    }
     m_blocks.clear();
     m_used = m_capacity = m_total = 0;
   }
   size_t bytes() const { return m_total; }
 
 private:
+  static constexpr size_t kFirstBlock = 4 * 1024;
   static constexpr size_t kBlock = 256 * 1024;
+  struct Spare {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+  };
   std::vector<std::unique_ptr<char[]>> m_blocks;
-  size_t m_used = 0, m_capacity = 0, m_total = 0;
+  Spare m_spare; // kept over clear() for the next listing
+  bool m_reuse = false;
+  size_t m_used = 0, m_capacity = 0, m_total = 0, m_firstCapacity = 0;
 };
 
 const QRegularExpression &identifier() {
