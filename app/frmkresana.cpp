@@ -15,6 +15,7 @@
 #include "data/dbcreate.h"
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
+#include "data/queries.h"
 #include "ui/guard.h"
 #include "ui/msg.h"
 #include "ui/ribbon.h"
@@ -564,23 +565,12 @@ void TFrmKresAna::groupReport(const QString &file) {
   QDir::setCurrent(session().startupFolder);
   fb::Dataset &t = *m_dm.tmpTbl;
   t.close();
-  if (file == QLatin1String("onkayit_grupraporu.fr3"))
-    t.setSelectSql(QStringLiteral("Select GRUBU, count(id) from ogrenci "
-                                  "Where kayitturu=0 and ONKAYITGORUSMEDURUMU='KAYIT OLDU' "
-                                  "group by GRUBU"));
-  else
-    t.setSelectSql(QStringLiteral("Select * from ogrenci "
-                                  "Where kayitturu=0 and ONKAYITGORUSMEDURUMU='KAYIT OLDU' "
-                                  "order by grubu asc,adi asc"));
+  kres::queries::apply(t, kres::queries::preRegistrationGroupReport(file));
   t.open();
 #if defined(YUVA_HAVE_REPORTS)
-  report::Report r;
-  // The same rules and message for a missing template as every other report.
-  if (!kres::reports::loadTemplate(r, file, true, this))
-    return;
-  r.addDataSource(QStringLiteral("tmpTbl"), &t);
-  r.addDataSource(QStringLiteral("kurum"), m_dm.tblKurum);
-  r.preview(this);
+  // The shared report module reads the rows as "rpTmp"; a missing template
+  // is told as for every other report.
+  kres::reports::runTemplate(this, file, TdmodulRapor::Kip::Onizleme, true);
 #endif
 }
 

@@ -55,6 +55,17 @@ QString turkishContains(const QString &column, const QString &param, const QStri
 
 // ---------------------------------------------------------------- students
 
+Sql preRegistrationGroupReport(const QString &templateFile) {
+  const QVariantMap p{{QStringLiteral("durum"), QStringLiteral("KAYIT OLDU")}};
+  if (templateFile.compare(QStringLiteral("onkayit_grupraporu.fr3"), Qt::CaseInsensitive) == 0)
+    return {QStringLiteral("select GRUBU, count(ID) as SAYI from OGRENCI where KAYITTURU = 0"
+                           " and ONKAYITGORUSMEDURUMU = :durum group by GRUBU"),
+            p};
+  return {QStringLiteral("select * from OGRENCI where KAYITTURU = 0 and ONKAYITGORUSMEDURUMU ="
+                         " :durum order by GRUBU, ADI"),
+          p};
+}
+
 Sql studentList(const StudentListFilter &f) {
   Sql q;
   q.params.insert(QStringLiteral("donem"), f.donem);

@@ -46,6 +46,13 @@ QString turkishContains(const QString &column, const QString &param, const QStri
 
 // ---- students
 
+// The pre-registration group reports over the prospects (KAYITTURU 0) of
+// every branch whose interview outcome is "KAYIT OLDU": for
+// "onkayit_grupraporu.fr3" GRUBU and the number of prospects SAYI, one row
+// per group; for any other template every OGRENCI column, by group and
+// first name.
+Sql preRegistrationGroupReport(const QString &templateFile);
+
 // The student list of the student card: registered students (KAYITTURU 1)
 // enrolled (DONEMOGRENCI) in the term `donem`, which must belong to the branch
 // `sube`, each with its latest EGITIMLER row of that term when there is one.

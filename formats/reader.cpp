@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -499,6 +500,9 @@ QList<Sheet> readWorkbook(const QString &path) {
 }
 
 Sheet readFirstSheet(const QString &path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
+    return readCsv(path);
   const QList<Sheet> sheets = readWorkbook(path);
   return sheets.isEmpty() ? Sheet{} : sheets.first();
 }

@@ -32,7 +32,18 @@ struct Sheet {
 // two records: a cell longer than about 4,000 characters comes back cut, and
 // the strings after it may not be read at all.)
 QList<Sheet> readWorkbook(const QString &path);
-// The first worksheet alone.
+// The first worksheet alone; a file whose name ends in ".csv" or ".txt" is
+// read by readCsv.
 Sheet readFirstSheet(const QString &path);
+
+// A comma-separated text file as one sheet of text cells (null for empty
+// ones): UTF-8 (with or without a byte order mark) or, when the bytes are not
+// UTF-8, Windows-1254; values separated by ";", "," or tab, whichever the
+// first line holds most of; quotes as spreadsheet programs write them. Row
+// numbers follow the file's lines, an empty line being an empty row. Throws
+// formats::Error when the file cannot be read.
+Sheet readCsv(const QString &path);
+// Text bytes as UTF-8 when they are valid UTF-8, otherwise as Windows-1254.
+QString decodeText(const QByteArray &bytes);
 
 } // namespace formats

@@ -249,7 +249,18 @@ bool TdmodulRapor::yukle(const QString &dosyaAdi, bool klasoruGeriYukle, QWidget
   return kres::reports::loadTemplate(frxReport, dosyaAdi, klasoruGeriYukle, parent);
 }
 
+namespace {
+kres::reports::RunHook &calistirmaKancasi() {
+  static kres::reports::RunHook kanca;
+  return kanca;
+}
+} // namespace
+
 void TdmodulRapor::calistir(Kip kip, QWidget *parent) {
+  if (calistirmaKancasi()) {
+    calistirmaKancasi()(frxReport, kip);
+    return;
+  }
   if (kip == Kip::Tasarim)
     frxReport.design(parent);
   else
@@ -257,6 +268,10 @@ void TdmodulRapor::calistir(Kip kip, QWidget *parent) {
 }
 
 namespace kres::reports {
+
+void setRunHook(RunHook hook) {
+  calistirmaKancasi() = std::move(hook);
+}
 
 QString templateFolder(bool restoreFolder) {
   const Session &s = session();

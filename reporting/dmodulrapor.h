@@ -93,6 +93,11 @@ bool runTemplate(QWidget *parent, const QString &fileName, TdmodulRapor::Kip kip
 bool designTemplate(QWidget *parent, const QString &fileName);
 bool designRestoresFolder(const QString &fileName);
 
+// Tests: a run that would show the preview or the designer is handed here
+// instead (an empty hook: the windows are shown again).
+using RunHook = std::function<void(report::Report &report, TdmodulRapor::Kip kip)>;
+void setRunHook(RunHook hook);
+
 // The text of the main window's term switch, for the variable "donem".
 void setTermText(const QString &text);
 QString termText();

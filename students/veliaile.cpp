@@ -174,7 +174,8 @@ AileSayfasi::AileSayfasi(kres::OgrenciKarti &kart)
   });
 }
 
-ui::FieldForm *AileSayfasi::kisiFormu(Kisi kisi, fb::Dataset *ds, QWidget *parent) {
+QList<ui::Field> kres::veliAlanlari(AileSayfasi::Kisi kisi) {
+  using Kisi = AileSayfasi::Kisi;
   using ui::FieldKind;
   const QString iletisim = s("İletişim Bilgileri");
   QList<ui::Field> alanlar = {
@@ -199,7 +200,11 @@ ui::FieldForm *AileSayfasi::kisiFormu(Kisi kisi, fb::Dataset *ds, QWidget *paren
   else if (kisi == Kisi::Baba)
     alanlar += QList<ui::Field>{{s("Baba Sağ"), "SAGMI", FieldKind::Flag},
                                 {s("Öz Babası"), "OZMU", FieldKind::Flag}};
+  return alanlar;
+}
 
+ui::FieldForm *AileSayfasi::kisiFormu(Kisi kisi, fb::Dataset *ds, QWidget *parent) {
+  const QList<ui::Field> alanlar = kres::veliAlanlari(kisi);
   auto *f = new ui::FieldForm(parent);
   f->setFields(alanlar);
   f->setDataset(ds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "students/kartsayfasi.h"
+#include "ui/fieldform.h"
 
 class QRadioButton;
 class QTabWidget;
@@ -59,3 +60,11 @@ private:
   ui::ResimKutusu *m_resim = nullptr;
   bool m_soruda = false;
 };
+
+namespace kres {
+
+// The fields of a parent's group (mother, father or the person to call), as
+// the card shows them and the pre-registration screen too.
+QList<ui::Field> veliAlanlari(AileSayfasi::Kisi kisi);
+
+} // namespace kres

@@ -1,5 +1,7 @@
 #include "data/fb/error.h"
 
+#include "data/fb/fbapi_p.h"
+
 namespace fb {
 
 Error::Error(const QString &message, int sqlCode, int gdsCode)
@@ -27,6 +29,10 @@ bool Error::isUpdateConflict() const {
   default:
     return m_sqlCode == -913;
   }
+}
+
+qsizetype unstorableAt(const QString &text) {
+  return detail::unencodable1254(text);
 }
 
 } // namespace fb

@@ -34,4 +34,9 @@ private:
   int m_gdsCode = 0;
 };
 
+// The index of the first character of the text that the database's
+// character set (Windows-1254) cannot hold, or -1 when it holds all of them:
+// for checking a text before anything is written.
+qsizetype unstorableAt(const QString &text);
+
 } // namespace fb

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -123,6 +124,8 @@ private Q_SLOTS:
   void yazilamayanYerHataVerir();
   void varOlanDosyaDegisir();
   void excelOlmayanDosyaOkunmaz();
+  void csvOkunur_data();
+  void csvOkunur();
 };
 
 void TestFormats::seriNumaralari_data() {
@@ -523,6 +526,41 @@ void TestFormats::excelOlmayanDosyaOkunmaz() {
   writeZip(bosZip, {{QStringLiteral("a.txt"), "a"}});
   for (const QString &path : {metin, bosZip, dir.filePath(QStringLiteral("yok.xls"))})
     QVERIFY_THROWS_EXCEPTION(Error, readWorkbook(path));
+}
+
+void TestFormats::csvOkunur_data() {
+  QTest::addColumn<QByteArray>("icerik");
+  QTest::addColumn<QList<QStringList>>("satirlar");
+  const QByteArray turkce = QStringEncoder("windows-1254").encode(QStringLiteral("Işıl;Çağ\r\n"));
+  QTest::newRow("noktalı virgül, BOM") << QByteArray("\xEF\xBB\xBF"
+                                                     "Ad\xC4\xB1;Soyad\xC4\xB1\r\n")
+                                       << QList<QStringList>{{"Adı", "Soyadı"}};
+  QTest::newRow("windows-1254") << turkce << QList<QStringList>{{"Işıl", "Çağ"}};
+  QTest::newRow("virgül ve tırnak")
+      << QByteArray("ad,adres\n\"Ali\",\"Atat\xC3\xBCrk Cad. 5, \"\"Mavi\"\" Apt.\nIzmir\"\n")
+      << QList<QStringList>{{"ad", "adres"}, {"Ali", "Atatürk Cad. 5, \"Mavi\" Apt.\nIzmir"}};
+  QTest::newRow("boş satır yerinde kalır")
+      << QByteArray("a;b\n\nc;;d\n\n\n") << QList<QStringList>{{"a", "b"}, {}, {"c", "", "d"}};
+  QTest::newRow("sekme") << QByteArray("a\tb;c\tx\n") << QList<QStringList>{{"a", "b;c", "x"}};
+}
+
+// Comma-separated files as spreadsheet programs save them: the row numbers
+// follow the lines, empty cells are empty, quotes hold separators, quotes and
+// line breaks; UTF-8 with or without its mark, else the Turkish code page.
+void TestFormats::csvOkunur() {
+  QFETCH(QByteArray, icerik);
+  QFETCH(QList<QStringList>, satirlar);
+  QTemporaryDir dir;
+  const QString yol = dir.filePath(QStringLiteral("liste.csv"));
+  QFile f(yol);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(icerik);
+  f.close();
+  const Sheet s = readFirstSheet(yol);
+  QCOMPARE(s.rowCount(), satirlar.size());
+  for (int r = 0; r < satirlar.size(); ++r)
+    for (int c = 0; c < satirlar.at(r).size(); ++c)
+      QCOMPARE(s.text(r + 1, c + 1), satirlar.at(r).at(c));
 }
 
 QTEST_APPLESS_MAIN(TestFormats)
