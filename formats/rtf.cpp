@@ -63,7 +63,8 @@ public:
     std::array<char16_t, 256> t{};
     for (int b = 0; b < 128; ++b)
       t[b] = char16_t(b);
-    QStringDecoder dec(QByteArray("windows-") + QByteArray::number(codePage));
+    const QByteArray ad = QByteArray("windows-") + QByteArray::number(codePage);
+    QStringDecoder dec(ad.constData());
     if (!dec.isValid())
       dec = QStringDecoder("windows-1252");
     for (int b = 128; b < 256; ++b) {
@@ -167,7 +168,7 @@ const QSet<QByteArray> &skippedDestinations() {
 
 class Reader {
 public:
-  explicit Reader(const QByteArray &d) : m_d(d) {}
+  Reader(const QByteArray &d, int ansi) : m_d(d), m_ansi(ansi) {}
 
   RtfReadResult run() {
     RtfReadResult res;
@@ -567,8 +568,8 @@ QByteArray twips(double points) {
 
 } // namespace
 
-RtfReadResult readRtf(const QByteArray &data) {
-  return Reader(data).run();
+RtfReadResult readRtf(const QByteArray &data, int defaultCodePage) {
+  return Reader(data, defaultCodePage).run();
 }
 
 QByteArray writeRtf(const RichText &text) {

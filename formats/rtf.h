@@ -69,8 +69,10 @@ bool looksLikeRtf(const QByteArray &data);
 // document information) skipped without losing the text around them.
 // Characters come from "\'hh" escapes (in the code page of the run's font
 // charset, else of \ansicpg, else 1252), "\uN" escapes and plain bytes.
-// Never throws; linear in the size of the data.
-RtfReadResult readRtf(const QByteArray &data);
+// Never throws; linear in the size of the data. `defaultCodePage` stands for
+// a document that names none (1252 by the format's rule; text stored by a
+// Turkish installation may need 1254).
+RtfReadResult readRtf(const QByteArray &data, int defaultCodePage = 1252);
 
 // Writes an RTF document: code page 1254, every character above 127 as a
 // Unicode escape with its code page 1254 byte (or '?') as the fallback.

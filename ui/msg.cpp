@@ -142,6 +142,36 @@ bool sor(const QString &caption, const QString &text, Icon icon, QWidget *parent
   return show(caption, text, icon, true, parent);
 }
 
+std::optional<bool> sorIptalli(const QString &caption, const QString &text, Icon icon,
+                               QWidget *parent) {
+  TestState &ts = testState();
+  if (ts.active) {
+    Shown s{caption, text, icon, true, std::nullopt};
+    std::optional<bool> result;
+    if (!ts.answers.isEmpty())
+      result = ts.answers.takeFirst();
+    s.answer = result;
+    ts.shown.append(s);
+    return result;
+  }
+  if (!parent)
+    parent = QApplication::activeWindow();
+  QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::NoButton, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setAccessibleName(caption);
+  QPushButton *yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+  QPushButton *no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+  QPushButton *cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes)
+    return true;
+  if (box.clickedButton() == no)
+    return false;
+  return std::nullopt;
+}
+
 void script(const QList<bool> &answers) {
   TestState &ts = testState();
   ts.active = true;

@@ -35,6 +35,12 @@ void goster(const QString &caption, const QString &text, Icon icon, QWidget *par
 bool sor(const QString &caption, const QString &text, Icon icon = Icon::Question,
          QWidget *parent = nullptr);
 
+// Any caption and icon, Yes/No/Cancel ("Evet", "Hayır", "İptal"): true on
+// Yes, false on No, empty on Cancel (also when the box is closed). A test
+// answers it with the next scripted answer; with none left it is cancelled.
+std::optional<bool> sorIptalli(const QString &caption, const QString &text,
+                               Icon icon = Icon::Question, QWidget *parent = nullptr);
+
 // ---- test hooks -------------------------------------------------------------
 // After script() no box is shown any more: every message is recorded, and
 // each question takes the next scripted answer (false when none is left, which
