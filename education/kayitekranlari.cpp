@@ -3,6 +3,8 @@
 // "ogrenciid"; those that need a saved student open nothing without one.
 
 #include "data/dmodulkres.h"
+#include "education/gozlemformlari.h"
+#include "education/tfrmgelisim.h"
 #include "education/tfrmkitaplar.h"
 #include "education/tfrmpsikolog.h"
 #include "education/tfrmyemekplan.h"
@@ -52,6 +54,14 @@ const bool kayitli = [] {
   kres::registerScreen(QStringLiteral("TfrmKitaplar"), basit<TfrmKitaplar>());
   kres::registerScreen(QStringLiteral("TfrmKitaplarIstatistik"), basit<TfrmKitaplarIstatistik>());
   kres::registerScreen(QStringLiteral("TfrmKitaplarOgrenci"), ogrenciIcin<TfrmKitaplarOgrenci>());
+  kres::registerScreen(QStringLiteral("TfrmGelisimRaporu"), ogrenciIcin<TfrmGelisimRaporu>());
+  kres::registerScreen(QStringLiteral("TfrmGelisim"), ogrenciIcin<TfrmGelisim>());
+  kres::registerScreen(QStringLiteral("TfrmAnekdotFormu"),
+                       ogrenciIcinYaDaHepsi<TfrmAnekdotFormu>());
+  kres::registerScreen(QStringLiteral("TfrmSistematikGozlemFormu"),
+                       ogrenciIcinYaDaHepsi<TfrmSistematikGozlemFormu>());
+  kres::registerScreen(QStringLiteral("TfrmOyunGozlemFormu"),
+                       ogrenciIcinYaDaHepsi<TfrmOyunGozlemFormu>());
   return true;
 }();
 
