@@ -86,9 +86,9 @@ Fixture &setUp() {
                                  QStringLiteral("0532 %1").arg(1000000 + i),
                                  QStringLiteral("Atatürk Cad. No: %1 Karşıyaka İzmir").arg(i),
                                  QDate(2019, 1, 1).addDays(i % 1500),
-                                 QStringLiteral("Şükran ") + soyadi,
+                                 QString(QStringLiteral("Şükran ") + soyadi),
                                  QStringLiteral("0533 %1").arg(2000000 + i),
-                                 QStringLiteral("Mehmet ") + soyadi};
+                                 QString(QStringLiteral("Mehmet ") + soyadi)};
   }
   f.xls = f.dir.filePath(QStringLiteral("liste.xls"));
   f.xlsx = f.dir.filePath(QStringLiteral("liste.xlsx"));
