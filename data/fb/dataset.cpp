@@ -1,5 +1,6 @@
 #include "data/fb/dataset.h"
 
+#include "data/fb/dataset_p.h"
 #include "data/fb/error.h"
 #include "data/fb/fbapi_p.h"
 #include "data/fb/query.h"
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QTime>
 #include <QTimer>
-#include <cstring>
 
 using namespace Firebird;
 
@@ -24,74 +24,6 @@ namespace {
 // One step of a stepwise fetch, in ms: short enough to keep the window
 // responsive.
 constexpr int kFetchSliceMs = 25;
-
-// How a column is kept in a stored row.
-enum class Kind : unsigned char { Fixed, Text, Blob };
-
-struct Field {
-  QString name;     // as the select names it (upper case)
-  QString relation; // table it comes from; empty for a computed value
-  QString source;   // column name in that table
-  Kind kind = Kind::Fixed;
-  unsigned char size = 0; // bytes of a fixed value
-  bool writable = false;  // written by post()
-};
-
-// Rows fetched from the server are packed one after the other into large
-// blocks: a null bitmap, then each non-null value (fixed values as the
-// server sends them, texts as a 16-bit length and their WIN1254 bytes, blobs
-// as a 32-bit length and their bytes). Values are decoded when asked for.
-// A row that was edited or appended is held as a list of QVariant instead.
-class Arena {
-public:
-  char *allocate(size_t size) {
-    size = (size + 1) & ~size_t(1); // rows start on an even address
-    if (m_blocks.empty() || m_used + size > m_capacity) {
-      if (m_reuse && m_spare.capacity >= size) {
-        // The first block of the last listing: a list read again (the next
-        // student's rows of a card page) costs no new memory.
-        m_blocks.push_back(std::move(m_spare.data));
-        m_capacity = m_spare.capacity;
-      } else {
-        // Blocks grow from small to kBlock, so that a one-row read does not
-        // take (and clear) a whole block.
-        const size_t grown = std::min(kBlock, kFirstBlock << std::min<size_t>(m_blocks.size(), 8));
-        m_capacity = std::max(grown, size);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
-        if (m_blocks.size() == 1)
-          m_firstCapacity = m_capacity;
-      }
-      m_reuse = false;
-      m_total += m_capacity;
-      m_used = 0;
-    }
-    char *p = m_blocks.back().get() + m_used;
-    m_used += size;
-    return p;
-  }
-  void clear() {
-    if (!m_blocks.empty()) {
-      m_spare.data = std::move(m_blocks.front());
-      m_spare.capacity = m_firstCapacity;
-      m_reuse = true;
-    }
-    m_blocks.clear();
-    m_used = m_capacity = m_total = 0;
-  }
-  size_t bytes() const { return m_total; }
-
-private:
-  static constexpr size_t kFirstBlock = 4 * 1024;
-  static constexpr size_t kBlock = 256 * 1024;
-  struct Spare {
-    std::unique_ptr<char[]> data;
-    size_t capacity = 0;
-  };
-  std::vector<std::unique_ptr<char[]>> m_blocks;
-  Spare m_spare; // kept over clear() for the next listing
-  bool m_reuse = false;
-  size_t m_used = 0, m_capacity = 0, m_total = 0, m_firstCapacity = 0;
-};
 
 const QRegularExpression &identifier() {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
@@ -147,253 +79,69 @@ QString firstTable(const QString &sql) {
 
 } // namespace
 
-struct Dataset::Private {
-  Transaction *tr = nullptr;
-  QString selectSql, tableName, generatorName;
-  QVariantMap params;
-  std::unique_ptr<Query> select;
-  bool open = false;
-  int stepRows = 0;       // setFetchInSteps()
-  bool fetching = false;  // the select's cursor has rows left
-  QTimer *step = nullptr; // fetches the next slice from the event loop
+// Which columns post() writes: those taken from the table under their own
+// name that the table stores (not computed), each once.
+void Dataset::Private::findWritable() {
+  if (writableKnown)
+    return;
+  if (tableName.isEmpty())
+    throw Error(QStringLiteral("Kaydedilecek tablo belirlenemedi"));
+  QSet<QString> stored;
+  Query q(*tr, QStringLiteral("select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
+                              "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                              "where rf.RDB$RELATION_NAME = :t and f.RDB$COMPUTED_BLR is null"));
+  q.bind(QStringLiteral("t"), tableName);
+  q.exec();
+  while (q.next())
+    stored.insert(q.value(0).toString());
+  if (stored.isEmpty())
+    throw Error(QStringLiteral("'%1' tablosu bulunamadı").arg(tableName));
+  QSet<QString> seen;
+  for (Field &f : fields) {
+    f.writable = f.relation == tableName && f.name == f.source && stored.contains(f.source) &&
+                 !seen.contains(f.source);
+    if (f.writable)
+      seen.insert(f.source);
+  }
+  writableKnown = true;
+}
 
-  QList<Field> fields;
-  QStringList fieldNames;
-  QHash<QString, int> fieldIndex; // upper-case name -> first column of that name
-  int idColumn = -1;
-  unsigned bitmapBytes = 0;
-  QList<Query::Column> layout; // the server's description of the select's row
-  bool writableKnown = false;
-
-  // Rows: an even value points at a packed row in the arena, an odd value
-  // (index << 1 | 1) names an entry of `loose`.
-  Arena arena;
-  std::vector<quintptr> rows;
-  std::vector<QVariantList> loose;
-  std::vector<size_t> freeLoose;
-
-  // The pending edit or insert.
-  quintptr saved = 0; // the row as it was before the edit
-  std::vector<bool> changed;
-
-  static bool isLoose(quintptr r) { return r & 1; }
-
-  size_t newLoose(QVariantList values) {
-    if (!freeLoose.empty()) {
-      const size_t i = freeLoose.back();
-      freeLoose.pop_back();
-      loose[i] = std::move(values);
-      return i;
+void Dataset::Private::describe() {
+  fields.clear();
+  fieldNames.clear();
+  fieldIndex.clear();
+  idColumn = -1;
+  writableKnown = false;
+  layout = select->columns();
+  for (const Query::Column &c : std::as_const(layout)) {
+    Field f;
+    f.name = c.name;
+    f.relation = c.relation;
+    f.source = c.field;
+    switch (c.type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+      f.kind = Kind::Text;
+      break;
+    case SQL_BLOB:
+      f.kind = Kind::Blob;
+      break;
+    default:
+      f.kind = Kind::Fixed;
+      f.size = (unsigned char)(c.type == SQL_VARYING ? 0 : c.length);
+      break;
     }
-    loose.push_back(std::move(values));
-    return loose.size() - 1;
+    const QString key = f.name.toUpper();
+    if (!fieldIndex.contains(key))
+      fieldIndex.insert(key, int(fields.size()));
+    fieldNames.append(f.name);
+    fields.append(f);
   }
-  void dropLoose(quintptr r) {
-    if (!isLoose(r))
-      return;
-    const size_t i = r >> 1;
-    loose[i].clear();
-    freeLoose.push_back(i);
-  }
-
-  void clearRows() {
-    rows.clear();
-    loose.clear();
-    freeLoose.clear();
-    arena.clear();
-    saved = 0;
-  }
-
-  void describe() {
-    fields.clear();
-    fieldNames.clear();
-    fieldIndex.clear();
-    idColumn = -1;
-    writableKnown = false;
-    layout = select->columns();
-    for (const Query::Column &c : std::as_const(layout)) {
-      Field f;
-      f.name = c.name;
-      f.relation = c.relation;
-      f.source = c.field;
-      switch (c.type) {
-      case SQL_TEXT:
-      case SQL_VARYING:
-        f.kind = Kind::Text;
-        break;
-      case SQL_BLOB:
-        f.kind = Kind::Blob;
-        break;
-      default:
-        f.kind = Kind::Fixed;
-        f.size = (unsigned char)(c.type == SQL_VARYING ? 0 : c.length);
-        break;
-      }
-      const QString key = f.name.toUpper();
-      if (!fieldIndex.contains(key))
-        fieldIndex.insert(key, int(fields.size()));
-      fieldNames.append(f.name);
-      fields.append(f);
-    }
-    idColumn = fieldIndex.value(QStringLiteral("ID"), -1);
-    bitmapBytes = unsigned((fields.size() + 7) / 8);
-    if (tableName.isEmpty())
-      tableName = firstTable(selectSql);
-  }
-
-  // Packs the query's current row into the arena.
-  quintptr pack(const Query &q) {
-    const unsigned char *buf = q.rowBuffer();
-    const int n = int(layout.size());
-    // Size first.
-    size_t size = bitmapBytes;
-    QList<QByteArray> blobs;
-    for (int i = 0; i < n; ++i) {
-      const Query::Column &c = layout.at(i);
-      qint16 flag;
-      std::memcpy(&flag, buf + c.nullOffset, 2);
-      if (flag)
-        continue;
-      const Field &f = fields.at(i);
-      if (f.kind == Kind::Fixed) {
-        size += f.size;
-      } else if (f.kind == Kind::Text) {
-        size += 2 + textLength(c, buf + c.offset);
-      } else {
-        blobs.append(q.readBlob(buf + c.offset));
-        size += 4 + size_t(blobs.last().size());
-      }
-    }
-    char *row = arena.allocate(size);
-    std::memset(row, 0, bitmapBytes);
-    char *p = row + bitmapBytes;
-    int blob = 0;
-    for (int i = 0; i < n; ++i) {
-      const Query::Column &c = layout.at(i);
-      qint16 flag;
-      std::memcpy(&flag, buf + c.nullOffset, 2);
-      if (flag) {
-        row[i >> 3] |= char(1 << (i & 7));
-        continue;
-      }
-      const Field &f = fields.at(i);
-      const unsigned char *at = buf + c.offset;
-      if (f.kind == Kind::Fixed) {
-        std::memcpy(p, at, f.size);
-        p += f.size;
-      } else if (f.kind == Kind::Text) {
-        const quint16 len = quint16(textLength(c, at));
-        std::memcpy(p, &len, 2);
-        std::memcpy(p + 2, c.type == SQL_VARYING ? at + 2 : at, len);
-        p += 2 + len;
-      } else {
-        const QByteArray &b = blobs.at(blob++);
-        const quint32 len = quint32(b.size());
-        std::memcpy(p, &len, 4);
-        std::memcpy(p + 4, b.constData(), len);
-        p += 4 + len;
-      }
-    }
-    return quintptr(row);
-  }
-
-  static size_t textLength(const Query::Column &c, const unsigned char *at) {
-    if (c.type == SQL_VARYING) {
-      quint16 len;
-      std::memcpy(&len, at, 2);
-      return len;
-    }
-    size_t len = c.length;
-    if (c.charSet != detail::kCharsetOctets)
-      while (len > 0 && at[len - 1] == ' ')
-        --len;
-    return len;
-  }
-
-  // Decodes one value of a packed row.
-  QVariant unpack(const char *row, int column) const {
-    if (row[column >> 3] & (1 << (column & 7)))
-      return {};
-    const char *p = row + bitmapBytes;
-    for (int i = 0; i < column; ++i) {
-      if (row[i >> 3] & (1 << (i & 7)))
-        continue;
-      const Field &f = fields.at(i);
-      if (f.kind == Kind::Fixed) {
-        p += f.size;
-      } else if (f.kind == Kind::Text) {
-        quint16 len;
-        std::memcpy(&len, p, 2);
-        p += 2 + len;
-      } else {
-        quint32 len;
-        std::memcpy(&len, p, 4);
-        p += 4 + len;
-      }
-    }
-    const Field &f = fields.at(column);
-    const Query::Column &c = layout.at(column);
-    if (f.kind == Kind::Text) {
-      quint16 len;
-      std::memcpy(&len, p, 2);
-      if (c.charSet == detail::kCharsetOctets)
-        return QByteArray(p + 2, len);
-      return detail::decode1254(p + 2, len);
-    }
-    if (f.kind == Kind::Blob) {
-      quint32 len;
-      std::memcpy(&len, p, 4);
-      if (c.subType == 1 && c.charSet != detail::kCharsetOctets)
-        return detail::decode1254(p + 4, len);
-      return QByteArray(p + 4, len);
-    }
-    return detail::decodeFixed(c.type, c.scale, reinterpret_cast<const unsigned char *>(p));
-  }
-
-  QVariant valueAt(int row, int column) const {
-    const quintptr r = rows[size_t(row)];
-    if (isLoose(r))
-      return loose[r >> 1].value(column);
-    return unpack(reinterpret_cast<const char *>(r), column);
-  }
-
-  QVariantList rowValues(int row) const {
-    QVariantList out;
-    out.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i)
-      out.append(valueAt(row, i));
-    return out;
-  }
-
-  // Which columns post() writes: those taken from the table under their own
-  // name that the table stores (not computed), each once.
-  void findWritable() {
-    if (writableKnown)
-      return;
-    if (tableName.isEmpty())
-      throw Error(QStringLiteral("Kaydedilecek tablo belirlenemedi"));
-    QSet<QString> stored;
-    Query q(*tr, QStringLiteral("select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
-                                "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                                "where rf.RDB$RELATION_NAME = :t and f.RDB$COMPUTED_BLR is null"));
-    q.bind(QStringLiteral("t"), tableName);
-    q.exec();
-    while (q.next())
-      stored.insert(q.value(0).toString());
-    if (stored.isEmpty())
-      throw Error(QStringLiteral("'%1' tablosu bulunamadı").arg(tableName));
-    QSet<QString> seen;
-    for (Field &f : fields) {
-      f.writable = f.relation == tableName && f.name == f.source && stored.contains(f.source) &&
-                   !seen.contains(f.source);
-      if (f.writable)
-        seen.insert(f.source);
-    }
-    writableKnown = true;
-  }
-
-  bool belongsToTable(const Field &f) const { return f.relation == tableName; }
-};
+  idColumn = fieldIndex.value(QStringLiteral("ID"), -1);
+  bitmapBytes = unsigned((fields.size() + 7) / 8);
+  if (tableName.isEmpty())
+    tableName = firstTable(selectSql);
+}
 
 Dataset::Dataset(Transaction &t, QObject *parent)
     : AbstractDataset(parent), d(std::make_unique<Private>()) {
