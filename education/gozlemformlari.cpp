@@ -120,22 +120,25 @@ report::Template gozlemSablonu(const GozlemTuru &tur) {
 
 // ---------------------------------------------------------------------------
 
+QString GozlemListesi::sorgu(const GozlemTuru &tur, bool ogrenci) {
+  return QStringLiteral("select F.*, trim(coalesce(O.ADI, '') || ' ' || coalesce(O.SOYADI, ''))"
+                        " as OGRENCIADI from %1 F left join OGRENCI O on O.ID = F.OGRENCIID")
+             .arg(tur.tablo) +
+         (ogrenci ? QStringLiteral(" where F.OGRENCIID = :oid")
+                  : QStringLiteral(" where F.SUBENO = :sube and F.DONEMID = :donem")) +
+         QStringLiteral(" order by F.TARIH, F.ID");
+}
+
 GozlemListesi::GozlemListesi(fb::Connection &db, const GozlemTuru &tur, qint64 ogrenciId,
                              QWidget *parent)
     : KayitListesi(db, false, tur.listeBasligi, parent), m_tur(tur) {
-  QString sql = QStringLiteral("select F.*, trim(coalesce(O.ADI, '') || ' ' || "
-                               "coalesce(O.SOYADI, '')) as OGRENCIADI from %1 F left join "
-                               "OGRENCI O on O.ID = F.OGRENCIID")
-                    .arg(tur.tablo);
   if (ogrenciId > 0) {
-    sql += QStringLiteral(" where F.OGRENCIID = :oid");
     m_tbl->setParam(QStringLiteral("oid"), ogrenciId);
   } else {
-    sql += QStringLiteral(" where F.SUBENO = :sube and F.DONEMID = :donem");
     m_tbl->setParam(QStringLiteral("sube"), kres::session().branch);
     m_tbl->setParam(QStringLiteral("donem"), kres::session().term);
   }
-  m_tbl->setSelectSql(sql + QStringLiteral(" order by F.TARIH, F.ID"));
+  m_tbl->setSelectSql(sorgu(tur, ogrenciId > 0));
   m_tbl->setTableName(tur.tablo);
   m_tbl->setGeneratorName(tur.generator);
   m_tbl->onNewRow = [](fb::AbstractDataset &d) {

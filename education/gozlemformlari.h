@@ -39,6 +39,9 @@ public:
   bool Sil();
   const GozlemTuru &tur() const { return m_tur; }
 
+  // The list's query: by :oid (one student) or by :sube and :donem.
+  static QString sorgu(const GozlemTuru &tur, bool ogrenci);
+
 protected:
   GozlemListesi(fb::Connection &db, const GozlemTuru &tur, qint64 ogrenciId, QWidget *parent);
 

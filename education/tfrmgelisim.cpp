@@ -45,8 +45,7 @@ QString alanAdi(int bolum) {
 
 fb::Dataset *raporTablosu(fb::Transaction &tr, qint64 ogrenciId) {
   auto *d = new fb::Dataset(tr);
-  d->setSelectSql(
-      QStringLiteral("select first 1 * from GELISIMRAPORU where OGRENCIID = :oid order by ID"));
+  d->setSelectSql(TfrmGelisimRaporu::sorgu());
   d->setParam(QStringLiteral("oid"), ogrenciId);
   d->setTableName(QStringLiteral("GELISIMRAPORU"));
   d->setGeneratorName(QStringLiteral("GEN_GELISIMRAPORU_ID"));
@@ -112,6 +111,17 @@ report::Template gelisimRaporuSablonu() {
   return t;
 }
 
+QString TfrmGelisimRaporu::sorgu() {
+  return QStringLiteral("select first 1 * from GELISIMRAPORU where OGRENCIID = :oid order by ID");
+}
+
+const QStringList &TfrmGelisimRaporu::kisiSorgulari() {
+  static const QStringList s = {QStringLiteral("select * from OGRENCI where ID = :oid"),
+                                QStringLiteral("select * from ANNEBILGISI where OGRENCIID = :oid"),
+                                QStringLiteral("select * from BABABILGISI where OGRENCIID = :oid")};
+  return s;
+}
+
 TfrmGelisimRaporu::TfrmGelisimRaporu(fb::Connection &db, qint64 ogrenciId, QWidget *parent)
     : KayitKarti(TdModulKres::instance()->tr, *raporTablosu(TdModulKres::instance()->tr, ogrenciId),
                  QStringLiteral("Gelişim Raporu"), {}, parent),
@@ -119,12 +129,9 @@ TfrmGelisimRaporu::TfrmGelisimRaporu(fb::Connection &db, qint64 ogrenciId, QWidg
   Q_UNUSED(db);
   auto &tbl = static_cast<fb::Dataset &>(m_tbl);
   tbl.setParent(this);
-  m_ogrenci =
-      satirlar(m_tr, QStringLiteral("select * from OGRENCI where ID = :oid"), ogrenciId, this);
-  m_anne = satirlar(m_tr, QStringLiteral("select * from ANNEBILGISI where OGRENCIID = :oid"),
-                    ogrenciId, this);
-  m_baba = satirlar(m_tr, QStringLiteral("select * from BABABILGISI where OGRENCIID = :oid"),
-                    ogrenciId, this);
+  m_ogrenci = satirlar(m_tr, kisiSorgulari().at(0), ogrenciId, this);
+  m_anne = satirlar(m_tr, kisiSorgulari().at(1), ogrenciId, this);
+  m_baba = satirlar(m_tr, kisiSorgulari().at(2), ogrenciId, this);
   setWindowTitle(QStringLiteral("Gelişim Raporu - ") +
                  ogrenciAdi(m_tr, QVariant::fromValue(ogrenciId)));
   QList<ui::Field> alanlar;

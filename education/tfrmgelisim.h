@@ -34,6 +34,11 @@ class TfrmGelisimRaporu : public egitim::KayitKarti {
 public:
   TfrmGelisimRaporu(fb::Connection &db, qint64 ogrenciId, QWidget *parent = nullptr);
 
+  // The student's report (by :oid), and the student, mother and father rows
+  // the printout shows beside it.
+  static QString sorgu();
+  static const QStringList &kisiSorgulari();
+
   void Kopyala(int bolum);
   void Yapistir(int bolum);
   bool Sil();

@@ -38,9 +38,13 @@ ui::FieldOptions listeSecimi(fb::Dataset *liste) {
 
 } // namespace
 
+QString TfrmKitaplar::sorgu() {
+  return QStringLiteral("select * from KITAPLAR order by ADI, ID");
+}
+
 TfrmKitaplar::TfrmKitaplar(fb::Connection &db, QWidget *parent)
     : KayitListesi(db, false, QStringLiteral("Kitaplar"), parent), m_db(db) {
-  m_tbl->setSelectSql(QStringLiteral("select * from KITAPLAR order by ADI, ID"));
+  m_tbl->setSelectSql(sorgu());
   m_tbl->setTableName(QStringLiteral("KITAPLAR"));
   m_tbl->setGeneratorName(QStringLiteral("GEN_KITAPLAR_ID"));
   m_tbl->onNewRow = [](fb::AbstractDataset &d) {
@@ -214,14 +218,18 @@ bool TfrmKitaplarEkle::Sil() {
 
 // ---------------------------------------------------------------------------
 
+QString TfrmKitaplarZimmetHareket::sorgu() {
+  return QStringLiteral(
+      "select H.*, O.ADI, O.SOYADI from KITAPLARHAREKET H left join OGRENCI O on O.ID = "
+      "H.OGRENCIID where H.KITAPID = :kitap order by H.ALIMTARIHI, H.ALIMSAATI, H.ID");
+}
+
 TfrmKitaplarZimmetHareket::TfrmKitaplarZimmetHareket(fb::Connection &db, fb::AbstractDataset &kitap,
                                                      QWidget *parent)
     : KayitListesi(db, false, QStringLiteral("Kitabın Zimmet Hareketleri"), parent), m_db(db),
       m_kitap(kitap) {
   const QVariant kitapId = kitap.value(QStringLiteral("ID"));
-  m_tbl->setSelectSql(QStringLiteral(
-      "select H.*, O.ADI, O.SOYADI from KITAPLARHAREKET H left join OGRENCI O on O.ID = "
-      "H.OGRENCIID where H.KITAPID = :kitap order by H.ALIMTARIHI, H.ALIMSAATI, H.ID"));
+  m_tbl->setSelectSql(sorgu());
   m_tbl->setParam(QStringLiteral("kitap"), kitapId);
   m_tbl->setTableName(QStringLiteral("KITAPLARHAREKET"));
   m_tbl->setGeneratorName(QStringLiteral("GEN_KITAPLARHAREKET_ID"));
@@ -284,6 +292,12 @@ bool TfrmKitaplarZimmetHareket::Sil() {
 }
 
 // ---------------------------------------------------------------------------
+
+QString TfrmKitaplarZimmetle::kimdeSorgusu() {
+  return QStringLiteral("select first 1 trim(coalesce(O.ADI, '') || ' ' || coalesce(O.SOYADI, ''))"
+                        " from KITAPLARHAREKET H left join OGRENCI O on O.ID = H.OGRENCIID"
+                        " where H.KITAPID = :k and H.TESLIMTARIHI is null and H.ID <> :id");
+}
 
 TfrmKitaplarZimmetle::TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &tr,
                                            fb::AbstractDataset &tbl, fb::AbstractDataset &kitap,
@@ -378,14 +392,9 @@ bool TfrmKitaplarZimmetle::kontrol() {
   if (teslim.isNull()) {
     // A book is with one child at a time.
     const QString kimde =
-        fb::Query::scalar(
-            m_tr,
-            QStringLiteral("select first 1 trim(coalesce(O.ADI, '') || ' ' || "
-                           "coalesce(O.SOYADI, '')) from KITAPLARHAREKET H left join OGRENCI O on "
-                           "O.ID = H.OGRENCIID where H.KITAPID = :k and H.TESLIMTARIHI is null "
-                           "and H.ID <> :id"),
-            {{QStringLiteral("k"), m_tbl.value(QStringLiteral("KITAPID"))},
-             {QStringLiteral("id"), m_tbl.value(QStringLiteral("ID")).toLongLong()}})
+        fb::Query::scalar(m_tr, kimdeSorgusu(),
+                          {{QStringLiteral("k"), m_tbl.value(QStringLiteral("KITAPID"))},
+                           {QStringLiteral("id"), m_tbl.value(QStringLiteral("ID")).toLongLong()}})
             .toString();
     if (!kimde.isNull() && !kimde.isEmpty()) {
       ui::msg::uyari(QStringLiteral("Kitap Henüz Teslim Edilmedi!\rKitap şu an %1 adlı "
@@ -443,39 +452,41 @@ TfrmKitaplarIstatistik::TfrmKitaplarIstatistik(fb::Connection &db, QWidget *pare
   resize(760, 560);
 }
 
+QString TfrmKitaplarIstatistik::sorgu(bool ilk, bool son) {
+  return QStringLiteral("select K.ADI, K.TURU, K.YAZARI, K.YAYINEVI, count(*) as SAYI"
+                        " from KITAPLARHAREKET H join KITAPLAR K on K.ID = H.KITAPID where 1 = 1") +
+         (ilk ? QStringLiteral(" and H.ALIMTARIHI >= :ilk") : QString()) +
+         (son ? QStringLiteral(" and H.ALIMTARIHI <= :son") : QString()) +
+         QStringLiteral(" group by K.ADI, K.TURU, K.YAZARI, K.YAYINEVI order by 5 desc, 1");
+}
+
 bool TfrmKitaplarIstatistik::Sorgula() {
   return ui::guard(this, [this] {
     if (!ui::checkDates(this))
       return;
-    QString kosul;
     QVariantMap p;
-    if (!m_ilk->date().isNull()) {
-      kosul += QStringLiteral(" and H.ALIMTARIHI >= :ilk");
+    if (!m_ilk->date().isNull())
       p.insert(QStringLiteral("ilk"), m_ilk->date());
-    }
-    if (!m_son->date().isNull()) {
-      kosul += QStringLiteral(" and H.ALIMTARIHI <= :son");
+    if (!m_son->date().isNull())
       p.insert(QStringLiteral("son"), m_son->date());
-    }
     m_tbl->close();
-    m_tbl->setSelectSql(QStringLiteral("select K.ADI, K.TURU, K.YAZARI, K.YAYINEVI, count(*) as "
-                                       "SAYI from KITAPLARHAREKET H join KITAPLAR K on K.ID = "
-                                       "H.KITAPID where 1 = 1") +
-                        kosul +
-                        QStringLiteral(" group by K.ADI, K.TURU, K.YAZARI, K.YAYINEVI"
-                                       " order by 5 desc, 1"));
+    m_tbl->setSelectSql(sorgu(!m_ilk->date().isNull(), !m_son->date().isNull()));
     for (auto i = p.cbegin(); i != p.cend(); ++i)
       m_tbl->setParam(i.key(), i.value());
     m_tbl->open();
   });
 }
 
-TfrmKitaplarOgrenci::TfrmKitaplarOgrenci(fb::Connection &db, qint64 ogrenciId, QWidget *parent)
-    : KayitListesi(db, false, QStringLiteral("Öğrencinin Okuduğu Kitaplar"), parent) {
-  m_tbl->setSelectSql(QStringLiteral(
+QString TfrmKitaplarOgrenci::sorgu() {
+  return QStringLiteral(
       "select K.ADI, K.YAZARI, K.TURU, H.ALIMTARIHI, H.ALIMSAATI, H.TESLIMTARIHI, H.TESLIMSAATI,"
       " H.IZAHAT from KITAPLARHAREKET H join KITAPLAR K on K.ID = H.KITAPID"
-      " where H.OGRENCIID = :oid order by H.ALIMTARIHI, H.ALIMSAATI"));
+      " where H.OGRENCIID = :oid order by H.ALIMTARIHI, H.ALIMSAATI");
+}
+
+TfrmKitaplarOgrenci::TfrmKitaplarOgrenci(fb::Connection &db, qint64 ogrenciId, QWidget *parent)
+    : KayitListesi(db, false, QStringLiteral("Öğrencinin Okuduğu Kitaplar"), parent) {
+  m_tbl->setSelectSql(sorgu());
   m_tbl->setParam(QStringLiteral("oid"), ogrenciId);
   using ui::ColumnFormat;
   kur({{QStringLiteral("Kitabın Adı"),

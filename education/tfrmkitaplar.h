@@ -13,6 +13,8 @@ class TfrmKitaplar : public egitim::KayitListesi {
 public:
   explicit TfrmKitaplar(fb::Connection &db, QWidget *parent = nullptr);
 
+  static QString sorgu(); // every book
+
   bool KitapEkle();
   bool Incele();
   bool KitapZimmetle();
@@ -52,6 +54,8 @@ public:
   TfrmKitaplarZimmetHareket(fb::Connection &db, fb::AbstractDataset &kitap,
                             QWidget *parent = nullptr);
 
+  static QString sorgu(); // by :kitap
+
   bool Ekle();
   bool Incele();
   bool Sil();
@@ -69,6 +73,9 @@ class TfrmKitaplarZimmetle : public egitim::KayitKarti {
 public:
   TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &tr, fb::AbstractDataset &tbl,
                        fb::AbstractDataset &kitap, QWidget *parent = nullptr);
+
+  // The name of the student holding book :k by an open loan other than :id.
+  static QString kimdeSorgusu();
 
   ui::FieldForm *kitapFormu() const { return m_kitapFormu; }
   // "---": the student selection; the chosen student is set on the loan.
@@ -91,6 +98,9 @@ class TfrmKitaplarIstatistik : public egitim::KayitListesi {
 public:
   explicit TfrmKitaplarIstatistik(fb::Connection &db, QWidget *parent = nullptr);
 
+  // Loans per book, from :ilk and/or up to :son.
+  static QString sorgu(bool ilk, bool son);
+
   ui::DateEdit *ilkTarih() const { return m_ilk; }
   ui::DateEdit *sonTarih() const { return m_son; }
   bool Sorgula();
@@ -105,4 +115,6 @@ class TfrmKitaplarOgrenci : public egitim::KayitListesi {
   Q_OBJECT
 public:
   TfrmKitaplarOgrenci(fb::Connection &db, qint64 ogrenciId, QWidget *parent = nullptr);
+
+  static QString sorgu(); // by :oid
 };

@@ -15,16 +15,19 @@ const QString kSilSorusu = QStringLiteral("Bilgiler Silinecek Onaylıyor musunuz
 
 } // namespace
 
+QString TfrmPsikolog::sorgu(bool ogrenci) {
+  return QStringLiteral(
+             "select P.*, trim(coalesce(O.ADI, '') || ' ' || coalesce(O.SOYADI, '')) as OGRENCIADI"
+             " from PSIKOLOJI P left join OGRENCI O on O.ID = P.OGRENCIID") +
+         (ogrenci ? QStringLiteral(" where P.OGRENCIID = :oid") : QString()) +
+         QStringLiteral(" order by P.TARIH, P.ID");
+}
+
 TfrmPsikolog::TfrmPsikolog(fb::Connection &db, qint64 ogrenciId, QWidget *parent)
     : KayitListesi(db, false, QStringLiteral("Psikolojik-Pedagog Öğrenci Değerlendirme"), parent) {
-  QString sql = QStringLiteral(
-      "select P.*, trim(coalesce(O.ADI, '') || ' ' || coalesce(O.SOYADI, '')) as OGRENCIADI"
-      " from PSIKOLOJI P left join OGRENCI O on O.ID = P.OGRENCIID");
-  if (ogrenciId > 0) {
-    sql += QStringLiteral(" where P.OGRENCIID = :oid");
+  if (ogrenciId > 0)
     m_tbl->setParam(QStringLiteral("oid"), ogrenciId);
-  }
-  m_tbl->setSelectSql(sql + QStringLiteral(" order by P.TARIH, P.ID"));
+  m_tbl->setSelectSql(sorgu(ogrenciId > 0));
   m_tbl->setTableName(QStringLiteral("PSIKOLOJI"));
   // The evaluations draw their keys from the anecdote generator.
   m_tbl->setGeneratorName(QStringLiteral("GEN_ANEKDOT_ID"));
@@ -118,11 +121,15 @@ QList<ui::GridColumn> kazaSutunlari() {
 
 } // namespace
 
+QString TfrmKazalar::sorgu() {
+  return QStringLiteral(
+      "select * from OGRENCI_KAZALAR where OGRENCIID = :oid order by KAZATARIHI, KAZASAATI, ID");
+}
+
 TfrmKazalar::TfrmKazalar(fb::Connection &db, qint64 ogrenciId, QWidget *parent)
     : KayitListesi(db, true, QStringLiteral("Öğrencinin Geçirdiği Kazalar"), parent),
       m_ogrenciId(ogrenciId) {
-  m_tbl->setSelectSql(QStringLiteral(
-      "select * from OGRENCI_KAZALAR where OGRENCIID = :oid order by KAZATARIHI, KAZASAATI, ID"));
+  m_tbl->setSelectSql(sorgu());
   m_tbl->setParam(QStringLiteral("oid"), ogrenciId);
   m_tbl->setTableName(QStringLiteral("OGRENCI_KAZALAR"));
   m_tbl->setGeneratorName(QStringLiteral("GEN_OGRENCI_KAZALAR_ID"));
@@ -196,12 +203,16 @@ bool TfrmKazaEkle::kontrol() {
   return doluMu(m_tbl, QStringLiteral("KAZATARIHI"), QStringLiteral("Tarih"), this);
 }
 
-TfrmRaporKaza::TfrmRaporKaza(fb::Connection &db, QWidget *parent)
-    : KayitListesi(db, false, QStringLiteral("Kaza Raporu"), parent) {
-  m_tbl->setSelectSql(QStringLiteral(
+QString TfrmRaporKaza::sorgu() {
+  return QStringLiteral(
       "select K.*, trim(coalesce(O.ADI, '') || ' ' || coalesce(O.SOYADI, '')) as OGRENCIADI"
       " from OGRENCI_KAZALAR K left join OGRENCI O on O.ID = K.OGRENCIID"
-      " where K.DONEM = :donem and K.SUBENO = :sube order by K.KAZATARIHI, K.KAZASAATI, K.ID"));
+      " where K.DONEM = :donem and K.SUBENO = :sube order by K.KAZATARIHI, K.KAZASAATI, K.ID");
+}
+
+TfrmRaporKaza::TfrmRaporKaza(fb::Connection &db, QWidget *parent)
+    : KayitListesi(db, false, QStringLiteral("Kaza Raporu"), parent) {
+  m_tbl->setSelectSql(sorgu());
   m_tbl->setParam(QStringLiteral("donem"), kres::session().term);
   m_tbl->setParam(QStringLiteral("sube"), kres::session().branch);
   QList<ui::GridColumn> sutunlar = kazaSutunlari();

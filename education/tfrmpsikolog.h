@@ -11,6 +11,9 @@ class TfrmPsikolog : public egitim::KayitListesi {
 public:
   TfrmPsikolog(fb::Connection &db, qint64 ogrenciId = 0, QWidget *parent = nullptr);
 
+  // The list's query: every evaluation, or one student's (:oid).
+  static QString sorgu(bool ogrenci);
+
   bool Yeni();
   bool Incele();
   bool Sil();
@@ -34,6 +37,8 @@ class TfrmKazalar : public egitim::KayitListesi {
   Q_OBJECT
 public:
   TfrmKazalar(fb::Connection &db, qint64 ogrenciId, QWidget *parent = nullptr);
+
+  static QString sorgu(); // by :oid
 
   bool YeniKayit();
   bool Incele();
@@ -60,4 +65,6 @@ class TfrmRaporKaza : public egitim::KayitListesi {
   Q_OBJECT
 public:
   explicit TfrmRaporKaza(fb::Connection &db, QWidget *parent = nullptr);
+
+  static QString sorgu(); // by :donem and :sube
 };

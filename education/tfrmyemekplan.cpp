@@ -54,7 +54,7 @@ TfrmYemekPlan::TfrmYemekPlan(fb::Connection &db, QWidget *parent)
     : KayitListesi(db, true, QStringLiteral("Yemek Planı"), parent) {
   setModal(false);
   setObjectName(QStringLiteral("yemekplani"));
-  m_tbl->setSelectSql(QStringLiteral("select * from YEMEKPROGRAMI order by TARIH, ID"));
+  m_tbl->setSelectSql(sorgu(false, false));
   m_tbl->setTableName(QStringLiteral("YEMEKPROGRAMI"));
   m_tbl->setGeneratorName(QStringLiteral("GEN_YEMEKPROGRAMI_ID"));
   m_tbl->onNewRow = [](fb::AbstractDataset &d) {
@@ -96,24 +96,28 @@ TfrmYemekPlan::TfrmYemekPlan(fb::Connection &db, QWidget *parent)
   yenile();
 }
 
+QString TfrmYemekPlan::sorgu(bool ilk, bool son) {
+  return QStringLiteral("select * from YEMEKPROGRAMI") +
+         (ilk && son ? QStringLiteral(" where TARIH >= :ilk and TARIH <= :son")
+          : ilk      ? QStringLiteral(" where TARIH >= :ilk")
+          : son      ? QStringLiteral(" where TARIH <= :son")
+                     : QString()) +
+         QStringLiteral(" order by TARIH, ID");
+}
+
 bool TfrmYemekPlan::Sorgula() {
   return ui::guard(this, [this] {
     if (!ui::checkDates(this))
       return;
-    QString sql = QStringLiteral("select * from YEMEKPROGRAMI where 1 = 1");
     QVariantMap p;
-    if (!m_ilk->date().isNull()) {
-      sql += QStringLiteral(" and TARIH >= :ilk");
+    if (!m_ilk->date().isNull())
       p.insert(QStringLiteral("ilk"), m_ilk->date());
-    }
-    if (!m_son->date().isNull()) {
-      sql += QStringLiteral(" and TARIH <= :son");
+    if (!m_son->date().isNull())
       p.insert(QStringLiteral("son"), m_son->date());
-    }
     if (m_tbl->isModified())
       m_tbl->cancel();
     m_tbl->close();
-    m_tbl->setSelectSql(sql + QStringLiteral(" order by TARIH, ID"));
+    m_tbl->setSelectSql(sorgu(!m_ilk->date().isNull(), !m_son->date().isNull()));
     for (auto i = p.cbegin(); i != p.cend(); ++i)
       m_tbl->setParam(i.key(), i.value());
     m_tbl->open();

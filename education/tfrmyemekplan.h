@@ -33,6 +33,9 @@ class TfrmYemekPlan : public egitim::KayitListesi {
 public:
   explicit TfrmYemekPlan(fb::Connection &db, QWidget *parent = nullptr);
 
+  // The plan days, all of them or from :ilk and/or up to :son.
+  static QString sorgu(bool ilk, bool son);
+
   ui::DateEdit *ilkTarih() const { return m_ilk; }
   ui::DateEdit *sonTarih() const { return m_son; }
 
