@@ -161,10 +161,16 @@ void BM_RtfOku1MB(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * rtf.size());
 }
 
-BENCHMARK(BM_EtkinlikPlaniKaydet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HazirlanmisEkleme)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RtfYaz1MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RtfOku1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EtkinlikPlaniKaydet)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_HazirlanmisEkleme)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RtfYaz1MB)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RtfOku1MB)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

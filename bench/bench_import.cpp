@@ -163,9 +163,21 @@ void BM_Prepared(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Prepared)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ImportXls)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Prepared)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ImportXls)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ImportXlsx)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

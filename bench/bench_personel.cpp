@@ -22,8 +22,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -43,8 +41,9 @@ constexpr int kPersonel = 300;
 // the last year and twelve monthly payments.
 void tamamla(fb::Connection &c) {
   fb::Transaction t(c);
-  const int var = fb::Query::scalar(t, QStringLiteral("select count(*) from PERSONEL where"
-                                                      " SUBENO = :s"),
+  const int var = fb::Query::scalar(t,
+                                    QStringLiteral("select count(*) from PERSONEL where"
+                                                   " SUBENO = :s"),
                                     {{QStringLiteral("s"), kSube}})
                       .toInt();
   const int gider =
@@ -60,9 +59,9 @@ void tamamla(fb::Connection &c) {
                                    " values ('Personel Ödemesi', :p, 2, 'Banka', :i, :t, 25000,"
                                    " :s)"));
   for (int n = var; n < kPersonel; ++n) {
-    personel.bindAll({{QStringLiteral("a"), QStringLiteral("Personel %1").arg(n, 3, 10,
-                                                                              QLatin1Char('0'))},
-                      {QStringLiteral("s"), kSube}});
+    personel.bindAll(
+        {{QStringLiteral("a"), QStringLiteral("Personel %1").arg(n, 3, 10, QLatin1Char('0'))},
+         {QStringLiteral("s"), kSube}});
     personel.exec();
     personel.next();
     const qint64 id = personel.value(0).toLongLong();
@@ -85,26 +84,16 @@ void tamamla(fb::Connection &c) {
 }
 
 void ac() {
-  const QString kaynak = bench::dataDir() + QStringLiteral("/large.fdb");
-  const QString dosya = bench::dataDir() + QStringLiteral("/personel.fdb");
-  if (!QFileInfo::exists(dosya)) {
-    if (!QFileInfo::exists(kaynak))
-      qFatal("%s yok: önce bench_queries ile büyük demo veritabanını hazırlayın",
-             qPrintable(kaynak));
-    std::fprintf(stderr, "personel.fdb hazırlanıyor\n");
-    if (!QFile::copy(kaynak, dosya + QStringLiteral(".yeni")) ||
-        !QFile::rename(dosya + QStringLiteral(".yeni"), dosya))
-      qFatal("kopyalanamadı: %s", qPrintable(dosya));
-  }
   baglanti = std::make_unique<fb::Connection>();
-  baglanti->open(dosya);
+  baglanti->open(bench::copyOf(QStringLiteral("large"), QStringLiteral("personel")));
   bench::bringUpToDate(*baglanti);
   tamamla(*baglanti);
   fb::Transaction t(*baglanti);
   kres::session().branch = kSube;
   kres::session().userName = QStringLiteral("BENCH");
-  kres::session().term = fb::Query::scalar(t, QStringLiteral("select first 1 ID from DONEM where"
-                                                              " SUBENO = :s and VARSAYILAN = 1"),
+  kres::session().term = fb::Query::scalar(t,
+                                           QStringLiteral("select first 1 ID from DONEM where"
+                                                          " SUBENO = :s and VARSAYILAN = 1"),
                                            {{QStringLiteral("s"), kSube}})
                              .toInt();
 }
@@ -194,8 +183,14 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("yuva-bench"));
   ac();
-  benchmark::RegisterBenchmark("card/open", kartAc)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("card/one-indexed-read", tekOkuma)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("card/open", kartAc)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("card/one-indexed-read", tekOkuma)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
   const std::pair<int, const char *> sayfalar[] = {{0, "row change: main page"},
                                                    {3, "row change: Ödemeler"},
                                                    {4, "row change: İzinler"},
@@ -203,17 +198,22 @@ int main(int argc, char **argv) {
   for (const auto &[sayfa, ad] : sayfalar)
     benchmark::RegisterBenchmark((std::string("card/") + ad).c_str(), satirDegistir, sayfa,
                                  std::string(ad))
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
   benchmark::RegisterBenchmark("leave-report/list", izinRaporu, false)
-      ->Unit(benchmark::kMillisecond);
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
   benchmark::RegisterBenchmark("leave-report/monthly", izinRaporu, true)
-      ->Unit(benchmark::kMillisecond);
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   kart.reset();
   std::printf("\n%-34s %10s %8s\n", "step", "best ms", "rows");
   for (const auto &[adim, ms] : sonuclar)
-    std::printf("%-34s %10.3f %8lld\n", adim.c_str(), ms,
-                static_cast<long long>(satirlar[adim]));
+    std::printf("%-34s %10.3f %8lld\n", adim.c_str(), ms, static_cast<long long>(satirlar[adim]));
   return 0;
 }
