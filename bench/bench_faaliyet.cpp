@@ -121,12 +121,13 @@ void BM_HazirlanmisEkleme(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * kKatilimci * kTaksit);
 }
 
-// About 1 MB of RTF: 6,000 paragraphs of Turkish text in several formats.
+// 1 MB of RTF: 2,120 paragraphs of Turkish text in several formats (about
+// 495 bytes of RTF each, the Turkish letters written as escapes).
 formats::RichText buyukMetin() {
   formats::RichText t;
   const QString cumle =
       QStringLiteral("Çocuklar bahçede ağaçların yapraklarını topladı; öğretmen ışığı anlattı. ");
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 2120; ++i) {
     formats::RichParagraph p;
     p.bullet = i % 5 == 1;
     p.alignment = i % 7 == 0 ? formats::Alignment::Center : formats::Alignment::Left;

@@ -452,12 +452,16 @@ TfrmKitaplarIstatistik::TfrmKitaplarIstatistik(fb::Connection &db, QWidget *pare
   resize(760, 560);
 }
 
+// The loans are counted per book before the books are joined: joined first,
+// every loan of the range read its book and the grouping sorted them all.
 QString TfrmKitaplarIstatistik::sorgu(bool ilk, bool son) {
-  return QStringLiteral("select K.ADI, K.TURU, K.YAZARI, K.YAYINEVI, count(*) as SAYI"
-                        " from KITAPLARHAREKET H join KITAPLAR K on K.ID = H.KITAPID where 1 = 1") +
-         (ilk ? QStringLiteral(" and H.ALIMTARIHI >= :ilk") : QString()) +
-         (son ? QStringLiteral(" and H.ALIMTARIHI <= :son") : QString()) +
-         QStringLiteral(" group by K.ADI, K.TURU, K.YAZARI, K.YAYINEVI order by 5 desc, 1");
+  return QStringLiteral("select K.ADI, K.TURU, K.YAZARI, K.YAYINEVI, cast(sum(H.SAYI) as bigint)"
+                        " as SAYI from (select KITAPID, count(*) as SAYI from KITAPLARHAREKET"
+                        " where 1 = 1") +
+         (ilk ? QStringLiteral(" and ALIMTARIHI >= :ilk") : QString()) +
+         (son ? QStringLiteral(" and ALIMTARIHI <= :son") : QString()) +
+         QStringLiteral(" group by KITAPID) H join KITAPLAR K on K.ID = H.KITAPID"
+                        " group by K.ADI, K.TURU, K.YAZARI, K.YAYINEVI order by 5 desc, 1");
 }
 
 bool TfrmKitaplarIstatistik::Sorgula() {

@@ -217,16 +217,20 @@ void TstKitaplar::okunmaSayilari() {
   odunc(f, a, f.ali, QDate(2024, 9, 10), QDate(2024, 9, 12));
   odunc(f, a, f.ayse, QDate(2024, 10, 10), QDate(2024, 10, 12));
   odunc(f, b, f.can, QDate(2024, 11, 1));
+  // A second copy of a title counts with the first.
+  odunc(f, kitap(f, "Pinokyo"), f.ali, QDate(2024, 11, 5));
   TfrmKitaplarIstatistik s(f.baglanti());
   QCOMPARE(s.tablo()->rowCount(), 0); // empty until "Sorgula"
   QVERIFY(s.Sorgula());
   QCOMPARE(s.tablo()->rowCount(), 2);
   QCOMPARE(s.grid()->cellText(0, "ADI"), QStringLiteral("Heidi"));
   QCOMPARE(s.tablo()->value(0, "SAYI").toInt(), 2);
+  QCOMPARE(s.tablo()->value(1, "SAYI").toInt(), 2);
   s.ilkTarih()->setDate(QDate(2024, 10, 1));
   QVERIFY(s.Sorgula());
   QCOMPARE(s.tablo()->rowCount(), 2);
-  QCOMPARE(s.tablo()->value(0, "SAYI").toInt(), 1);
+  QCOMPARE(s.grid()->cellText(0, "ADI"), QStringLiteral("Pinokyo"));
+  QCOMPARE(s.tablo()->value(1, "SAYI").toInt(), 1);
   s.sonTarih()->setDate(QDate(2024, 10, 31));
   QVERIFY(s.Sorgula());
   QCOMPARE(s.tablo()->rowCount(), 1);
