@@ -17,7 +17,6 @@
 #include "ui/msg.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -161,14 +160,14 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
   m_form->setDataset(m_kasa);
   v->addWidget(m_form);
   // The ellipsis button sits beside "Öğrenci Adı".
-  if (QWidget *ad = m_form->editor(QStringLiteral("OGRENCIADI"))) {
+  if (m_form->editor(QStringLiteral("OGRENCIADI"))) {
     auto *ogrenciSec = new QPushButton(QStringLiteral("..."), this);
     ogrenciSec->setAccessibleName(QStringLiteral("Öğrenci Seç"));
     ogrenciSec->setObjectName(QStringLiteral("Öğrenci Seç"));
     ogrenciSec->setAutoDefault(false);
     ogrenciSec->setFixedWidth(32);
     connect(ogrenciSec, &QPushButton::clicked, this, [this] { OgrenciSec(); });
-    yaninaKoy(ad, ogrenciSec);
+    m_form->addBeside(QStringLiteral("OGRENCIADI"), ogrenciSec);
   }
 
   auto *h = new QHBoxLayout;
@@ -190,24 +189,6 @@ TfrmKasaGir::TfrmKasaGir(fb::Connection &db, Acilis acilis, qint64 id, const QVa
   v->addLayout(h);
   setMinimumWidth(520);
   ui::installEnterNavigation(this);
-}
-
-void TfrmKasaGir::yaninaKoy(QWidget *editor, QWidget *yanindaki) {
-  auto *grid = editor->parentWidget()
-                   ? qobject_cast<QGridLayout *>(editor->parentWidget()->layout())
-                   : nullptr;
-  const int i = grid ? grid->indexOf(editor) : -1;
-  if (i < 0)
-    return;
-  int satir = 0, sutun = 0, satirlar = 1, sutunlar = 1;
-  grid->getItemPosition(i, &satir, &sutun, &satirlar, &sutunlar);
-  grid->removeWidget(editor);
-  auto *kutu = new QWidget(editor->parentWidget());
-  auto *h = new QHBoxLayout(kutu);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(editor, 1);
-  h->addWidget(yanindaki);
-  grid->addWidget(kutu, satir, sutun, satirlar, sutunlar);
 }
 
 TfrmKasaGir::~TfrmKasaGir() {

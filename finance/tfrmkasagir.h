@@ -59,7 +59,6 @@ public:
 
 private:
   void islemleriOku();
-  void yaninaKoy(QWidget *editor, QWidget *yanindaki);
   bool kontrol(int tur);
   void aciklamayiDoldur(bool vadeli);
 

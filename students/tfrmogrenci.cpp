@@ -55,23 +55,6 @@ QString s(const char *utf8) {
   return QString::fromUtf8(utf8);
 }
 
-// Puts a widget to the right of a form editor, in the editor's grid cell.
-void yaninaKoy(QWidget *editor, QWidget *yan) {
-  auto *grid = qobject_cast<QGridLayout *>(editor->parentWidget()->layout());
-  if (!grid)
-    return;
-  int r = 0, c = 0, rs = 1, cs = 1;
-  grid->getItemPosition(grid->indexOf(editor), &r, &c, &rs, &cs);
-  auto *kutu = new QWidget(editor->parentWidget());
-  auto *h = new QHBoxLayout(kutu);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(4);
-  grid->removeWidget(editor);
-  h->addWidget(editor, 1);
-  h->addWidget(yan);
-  grid->addWidget(kutu, r, c, rs, cs);
-}
-
 QLineEdit *aramaKutusu(const QString &ad, QWidget *parent) {
   auto *e = new QLineEdit(parent);
   e->setAccessibleName(ad);
@@ -275,11 +258,12 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
     });
     return b;
   };
-  yaninaKoy(m_sinif->editor("SINIFI"),
-            tanimDugmesi(s("Sınıf Ekle"), QStringLiteral("TfrmTanimSinif"), m_tblSiniflar));
-  yaninaKoy(m_sinif->editor("OGRENIMSEKLI"),
-            tanimDugmesi(s("Öğrenim Şekli Ekle"), QStringLiteral("TfrmTanimOgrenimSekli"),
-                         m_tblOgrenimSekli));
+  m_sinif->addBeside(
+      QStringLiteral("SINIFI"),
+      tanimDugmesi(s("Sınıf Ekle"), QStringLiteral("TfrmTanimSinif"), m_tblSiniflar));
+  m_sinif->addBeside(QStringLiteral("OGRENIMSEKLI"),
+                     tanimDugmesi(s("Öğrenim Şekli Ekle"), QStringLiteral("TfrmTanimOgrenimSekli"),
+                                  m_tblOgrenimSekli));
   connect(m_sinif, &ui::FieldForm::edited, this, [this](const QString &column) {
     if (column.compare(QStringLiteral("DURUMU"), Qt::CaseInsensitive) == 0)
       durumAlanlariniGuncelle();
@@ -318,7 +302,7 @@ void TfrmOgrenci::anaSayfayiKur(QWidget *sayfa) {
   m_yas = new QLabel(genelKutu);
   m_yas->setAccessibleName(s("Yaş"));
   m_yas->setMinimumWidth(m_yas->fontMetrics().horizontalAdvance(s(" 10 Yaş  11 Ay 29 Gün ")));
-  yaninaKoy(m_genel->editor("DOGUMTARIHI"), m_yas);
+  m_genel->addBeside(QStringLiteral("DOGUMTARIHI"), m_yas);
   connect(m_genel, &ui::FieldForm::edited, this, [this](const QString &column) {
     if (column.compare(QStringLiteral("DOGUMTARIHI"), Qt::CaseInsensitive) == 0)
       yasEtiketiniGuncelle();
