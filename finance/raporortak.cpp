@@ -5,13 +5,14 @@
 #include "finance/finansortak.h"
 #include "reporting/engine/report.h"
 #include "ui/editors.h"
+#include "ui/ekranac.h"
 #include "ui/guard.h"
 #include "ui/msg.h"
 
 #include <QBoxLayout>
-#include <QDate>
 #include <QDialog>
 #include <QPushButton>
+#include <memory>
 
 namespace finans {
 
@@ -92,35 +93,21 @@ void oturumDegiskenleri(report::Report &rapor, fb::Transaction &tr, int donem) {
 }
 
 bool ekranAc(QWidget *ekran, const QString &formClass, const QVariantMap &args) {
-  const kres::ScreenFactory *f = kres::screenFactory(formClass);
-  if (!f || !f->create) {
-    ui::msg::bilgi(QStringLiteral("Bu ekran henüz hazır değil."), ekran);
-    return false;
-  }
-  QVariantMap a{{QStringLiteral("sube"), kres::session().branch},
-                {QStringLiteral("donem"), kres::session().term},
-                {QStringLiteral("secilidonem"), kres::session().term},
-                {QStringLiteral("bugun"), QDate::currentDate()}};
-  a.insert(args);
-  bool acildi = false;
-  ui::guard(ekran, [&] {
-    QWidget *w = f->create(ekran, a);
-    if (!w)
-      return;
-    acildi = true;
-    if (f->activate)
-      f->activate(w, a);
-    if (auto *d = qobject_cast<QDialog *>(w)) {
-      finans::calistir(*d);
-      delete d;
-    } else {
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      w->setWindowFlag(Qt::Window);
-      w->setWindowModality(Qt::ApplicationModal);
-      w->show();
-    }
-  });
-  return acildi;
+  return ui::ekranAc(ekran, formClass, args, calistir);
+}
+
+std::optional<QVariantMap> ogrenciSec(QWidget *ekran) {
+  const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
+  if (!f || !f->create)
+    return std::nullopt;
+  std::unique_ptr<QWidget> w(f->create(ekran, {}));
+  auto *d = qobject_cast<QDialog *>(w.get());
+  if (!d)
+    return std::nullopt;
+  calistir(*d);
+  if (!d->property("secildi").toBool())
+    return std::nullopt;
+  return d->property("ogrenci").toMap();
 }
 
 } // namespace finans

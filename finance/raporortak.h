@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QComboBox;
@@ -63,5 +64,10 @@ void oturumDegiskenleri(report::Report &rapor, fb::Transaction &tr, int donem = 
 // dialog runs modally through finans::calistir. A screen that is not built
 // yet gives the not-ready note. False when nothing was opened.
 bool ekranAc(QWidget *ekran, const QString &formClass, const QVariantMap &args = {});
+
+// Runs the student picker (TfrmOgrenciSec) through finans::calistir: the
+// chosen OGRENCI row, or nothing when none was chosen or the program has no
+// picker.
+std::optional<QVariantMap> ogrenciSec(QWidget *ekran);
 
 } // namespace finans

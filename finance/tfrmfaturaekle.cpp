@@ -6,6 +6,7 @@
 #include "data/helpers.h"
 #include "data/kdv.h"
 #include "finance/finansortak.h"
+#include "finance/raporortak.h"
 #include "finance/tahsilat.h"
 #include "reporting/engine/report.h"
 #include "ui/enternavigation.h"
@@ -562,17 +563,10 @@ bool TfrmFaturaEkle::Kaydet() {
 }
 
 void TfrmFaturaEkle::OgrenciSec() {
-  const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
-  if (!f)
+  const std::optional<QVariantMap> o = finans::ogrenciSec(this);
+  if (!o)
     return;
-  std::unique_ptr<QWidget> w(f->create(this, {}));
-  auto *d = qobject_cast<QDialog *>(w.get());
-  if (!d)
-    return;
-  finans::calistir(*d);
-  if (!d->property("secildi").toBool())
-    return;
-  const qint64 id = d->property("ogrenci").toMap().value(QStringLiteral("ID")).toLongLong();
+  const qint64 id = o->value(QStringLiteral("ID")).toLongLong();
   finans::komut(this, [&] {
     ogrenciyeYaz(id);
     basligiYaz();

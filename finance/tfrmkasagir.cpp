@@ -7,6 +7,7 @@
 #include "data/ogrencikarti.h"
 #include "finance/finansmetinleri.h"
 #include "finance/finansortak.h"
+#include "finance/raporortak.h"
 #include "finance/tahsilat.h"
 #include "finance/tfrmgelirgiderler.h"
 #include "finance/tfrmsozlesmeler.h"
@@ -234,17 +235,10 @@ void TfrmKasaGir::IslemTanimlari() {
 }
 
 void TfrmKasaGir::OgrenciSec() {
-  const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
-  if (!f)
+  const std::optional<QVariantMap> secilen = finans::ogrenciSec(this);
+  if (!secilen)
     return;
-  std::unique_ptr<QWidget> w(f->create(this, {}));
-  auto *d = qobject_cast<QDialog *>(w.get());
-  if (!d)
-    return;
-  finans::calistir(*d);
-  if (!d->property("secildi").toBool())
-    return;
-  const QVariantMap o = d->property("ogrenci").toMap();
+  const QVariantMap &o = *secilen;
   ui::guard(this, [&] {
     m_kasa->setValue(QStringLiteral("OGRENCIID"), o.value(QStringLiteral("ID")));
     m_kasa->setValue(

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 TfrmOdemeDurumRaporu::TfrmOdemeDurumRaporu(fb::Connection &db, QWidget *parent)
     : QDialog(parent), m_tr(db) {
@@ -52,17 +51,10 @@ void TfrmOdemeDurumRaporu::setOgrenci(int id, const QString &adSoyad) {
 }
 
 void TfrmOdemeDurumRaporu::OgrenciSec() {
-  const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
-  if (!f || !f->create)
+  const std::optional<QVariantMap> secilen = finans::ogrenciSec(this);
+  if (!secilen)
     return;
-  std::unique_ptr<QWidget> w(f->create(this, {}));
-  auto *d = qobject_cast<QDialog *>(w.get());
-  if (!d)
-    return;
-  finans::calistir(*d);
-  if (!d->property("secildi").toBool())
-    return;
-  const QVariantMap o = d->property("ogrenci").toMap();
+  const QVariantMap &o = *secilen;
   setOgrenci(o.value(QStringLiteral("ID")).toInt(),
              finans::adSoyad(o.value(QStringLiteral("ADI")), o.value(QStringLiteral("SOYADI"))));
 }

@@ -15,6 +15,7 @@
 #include "finance/tfrmsozlesmeyazdir.h"
 #include "finance/tfrmtopluodeme.h"
 #include "reporting/engine/report.h"
+#include "ui/ekranac.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/msg.h"
@@ -504,34 +505,9 @@ void TfrmSozlesmeler::FaturalamayiIptalEt() {
 // ------------------------------------------------------------------ other screens
 
 bool TfrmSozlesmeler::ekranAc(const QString &formClass, const QVariantMap &args) {
-  const kres::ScreenFactory *f = kres::screenFactory(formClass);
-  if (!f) {
-    ui::msg::bilgi(QStringLiteral("Bu ekran henüz hazır değil."), this);
-    return false;
-  }
   QVariantMap a = args;
-  a.insert(QStringLiteral("sube"), kres::session().branch);
-  a.insert(QStringLiteral("donem"), kres::session().term);
-  a.insert(QStringLiteral("secilidonem"), kres::session().term);
-  a.insert(QStringLiteral("bugun"), QDate::currentDate());
   a.insert(QStringLiteral("ogrenciid"), m_kart.ogrenciId());
-  ui::guard(this, [&] {
-    QWidget *w = f->create(this, a);
-    if (!w)
-      return;
-    if (f->activate)
-      f->activate(w, a);
-    if (auto *d = qobject_cast<QDialog *>(w)) {
-      finans::calistir(*d);
-      delete d;
-    } else {
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      w->setWindowFlag(Qt::Window);
-      w->setWindowModality(Qt::ApplicationModal);
-      w->show();
-    }
-  });
-  return true;
+  return ui::ekranAc(this, formClass, a, finans::calistir);
 }
 
 void TfrmSozlesmeler::OgrencininFaturalari() {

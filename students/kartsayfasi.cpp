@@ -6,13 +6,12 @@
 #include "data/fb/query.h"
 #include "data/helpers.h"
 #include "data/smsalici.h"
+#include "ui/ekranac.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/masaustu.h"
 #include "ui/msg.h"
 
-#include <QDate>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -283,31 +282,10 @@ QToolButton *smsDugmesi(QWidget *parent) {
 }
 
 bool kartEkraniAc(OgrenciKarti &kart, const QString &formClass, const QVariantMap &args) {
-  if (!isScreenRegistered(formClass)) {
-    ui::msg::bilgi(s("Bu ekran henüz hazır değil."), kart.pencere());
-    return false;
-  }
-  const ScreenFactory *f = screenFactory(formClass);
   QVariantMap a = args;
-  a.insert(QStringLiteral("sube"), session().branch);
-  a.insert(QStringLiteral("donem"), session().term);
-  if (!a.contains(QStringLiteral("secilidonem")))
-    a.insert(QStringLiteral("secilidonem"), session().term);
-  a.insert(QStringLiteral("bugun"), QDate::currentDate());
   if (!a.contains(QStringLiteral("ogrenciid")) && kart.ogrenciId() != 0 && !kart.yeniKayit())
     a.insert(QStringLiteral("ogrenciid"), kart.ogrenciId());
-  QWidget *w = f->create(kart.pencere(), a);
-  if (!w)
-    return false;
-  if (auto *d = qobject_cast<QDialog *>(w)) {
-    d->exec();
-    delete d;
-  } else {
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-  }
-  return true;
+  return ui::ekranAc(kart.pencere(), formClass, a);
 }
 
 void smsEkraniAc(OgrenciKarti &kart, const QString &adiSoyadi, const QString &telefon) {

@@ -11,6 +11,7 @@
 #include "students/ogrencikurallari.h"
 #include "students/veliaile.h"
 #include "ui/editors.h"
+#include "ui/ekranac.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
 #include "ui/gridexport.h"
@@ -259,16 +260,9 @@ TfrmOnKayit::TfrmOnKayit(fb::Connection &db, QWidget *parent)
     tanim->setAccessibleName(s("Grup Tanımları"));
     tanim->setFocusPolicy(Qt::NoFocus);
     connect(tanim, &QToolButton::clicked, this, [this] {
-      const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmGenelTanimlar"));
-      if (!f) {
-        ui::msg::bilgi(s("Bu ekran henüz hazır değil."), this);
-        return;
-      }
-      QWidget *w = f->create(this, {{QStringLiteral("turu"), kGrupTuru}});
-      if (auto *d = qobject_cast<QDialog *>(w))
-        d->exec();
-      delete w;
-      gruplariOku();
+      if (ui::ekranAc(this, QStringLiteral("TfrmGenelTanimlar"),
+                      {{QStringLiteral("turu"), kGrupTuru}}))
+        gruplariOku();
     });
     m_form->addBeside(QStringLiteral("GRUBU"), tanim);
     for (const char *memo : {"OGRENCIADRES", "ONKAYITGORUSMESONUCU"})
