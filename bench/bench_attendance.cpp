@@ -10,11 +10,10 @@
 // Targets: each query under 150 ms on the large set; the import within 3x
 // of the plain insert; the roll-call of one class grows at most 1.5x from
 // small to large. Writes are rolled back after every run.
-// The databases are those of bench_queries (<build>/bench-data or
-// $YUVA_BENCH_DIR), made there when missing.
+// The databases are the demo sets of bench/benchdata.h, made when missing.
 #include "attendance/devamsizlik.h"
 #include "attendance/tfrmdevamsizlik_liste.h"
-#include "data/dbcreate.h"
+#include "bench/benchdata.h"
 #include "data/fb/connection.h"
 #include "data/fb/dataset.h"
 #include "data/fb/error.h"
@@ -22,10 +21,6 @@
 #include "data/fb/transaction.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -47,37 +42,16 @@ struct Db {
 };
 
 std::vector<std::unique_ptr<Db>> databases;
-std::map<std::string, std::map<std::string, std::pair<double, qint64>>> results;
-
-QString dataDir() {
-  const QString env = qEnvironmentVariable("YUVA_BENCH_DIR");
-  return QDir(env.isEmpty()
-                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
-                  : env)
-      .absolutePath();
-}
+bench::Results results;
 
 QVariant ilk(fb::Transaction &t, const char *sql, const QVariantMap &p = {}) {
   return fb::Query::scalar(t, QString::fromUtf8(sql), p);
 }
 
-std::unique_ptr<Db> open(const QString &name, int students, int branches, int years) {
-  QDir().mkpath(dataDir());
-  const QString file = QDir(dataDir()).filePath(name + QStringLiteral(".fdb"));
-  if (!QFileInfo::exists(file)) {
-    std::fprintf(stderr, "%s veritabanı hazırlanıyor: %s\n", qPrintable(name), qPrintable(file));
-    kres::CreateOptions o;
-    o.location = file;
-    o.adminPassword = QString::number(QRandomGenerator::system()->generate64(), 36);
-    o.demo = true;
-    o.demoOptions.students = students;
-    o.demoOptions.branches = branches;
-    o.demoOptions.years = years;
-    o.demoOptions.userPassword = o.adminPassword;
-    kres::createDatabase(o);
-  }
+std::unique_ptr<Db> open(const bench::DemoSet &set) {
+  const QString file = bench::demoDatabase(set);
   auto db = std::make_unique<Db>();
-  db->name = name;
+  db->name = QString::fromLatin1(set.name);
   db->connection = std::make_unique<fb::Connection>();
   db->connection->open(file);
   db->tr = std::make_unique<fb::Transaction>(*db->connection);
@@ -164,13 +138,7 @@ const std::vector<std::pair<std::string, Run>> &runs() {
                     {QStringLiteral("son"),
                      QDate(d.gun.year(), d.gun.month(), 1).addMonths(1).addDays(-1)}});
          q.exec();
-         qint64 n = 0;
-         while (q.next()) {
-           for (int i = 0; i < q.columnCount(); ++i)
-             benchmark::DoNotOptimize(q.value(i));
-           ++n;
-         }
-         return n;
+         return bench::fetchRows(q);
        }},
       {"import5000",
        [](Db &d) {
@@ -200,32 +168,9 @@ const std::vector<std::pair<std::string, Run>> &runs() {
 }
 
 void measure(benchmark::State &state, Db *db, const std::string &name, const Run &run) {
-  qint64 rows = 0;
-  double best = 1e30;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    rows = run(*db);
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-    db->tr->rollback();
-  }
-  state.counters["rows"] = double(rows);
-  results[name][db->name.toStdString()] = {best, rows};
-}
-
-void printSummary() {
-  std::printf("\n%-16s %10s %10s %7s %9s %9s\n", "measure", "small ms", "large ms", "ratio",
-              "rows S", "rows L");
-  for (const auto &[name, run] : runs()) {
-    Q_UNUSED(run);
-    auto get = [&, &n = name](const char *db) {
-      const auto &r = results[n];
-      return r.count(db) ? r.at(db) : std::pair<double, qint64>{0, 0};
-    };
-    const auto s = get("small"), l = get("large");
-    std::printf("%-16s %10.2f %10.2f %7.2f %9lld %9lld\n", name.c_str(), s.first, l.first,
-                s.first > 0 && l.first > 0 ? l.first / s.first : 0.0, s.second, l.second);
-  }
+  results.set(name, db->name.toStdString(),
+              bench::fastest(
+                  state, [&] { return run(*db); }, [&] { db->tr->rollback(); }));
 }
 
 } // namespace
@@ -234,23 +179,17 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   try {
-    databases.push_back(open(QStringLiteral("small"), 150, 1, 2));
-    if (qEnvironmentVariable("YUVA_BENCH_LARGE") != QLatin1String("0"))
-      databases.push_back(open(QStringLiteral("large"), 30000, 5, 10));
+    for (const bench::DemoSet &set : bench::demoSets())
+      databases.push_back(open(set));
   } catch (const std::exception &e) {
     std::fprintf(stderr, "\n%s\n", e.what());
     return 1;
   }
-  for (const auto &[name, run] : runs())
-    for (const auto &db : databases)
-      benchmark::RegisterBenchmark(
-          (name + "/" + db->name.toStdString()).c_str(),
-          [db = db.get(), name, run](benchmark::State &s) { measure(s, db, name, run); })
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.3);
+  const std::vector<std::string> order =
+      bench::registerCases(runs(), databases, measure, [](auto *b) { b->MinTime(0.3); });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printSummary();
+  results.print("measure", order);
   databases.clear();
   return 0;
 }

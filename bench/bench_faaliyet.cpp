@@ -9,7 +9,7 @@
 // indents) written as RTF and read back. Target: under 100 ms each.
 //
 // The database is a fresh one with the schema only, in a temporary folder.
-#include "data/dbcreate.h"
+#include "bench/benchdata.h"
 #include "data/fb/connection.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
@@ -17,7 +17,6 @@
 #include "formats/rtf.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -38,12 +37,10 @@ std::unique_ptr<Db> db;
 
 void hazirla() {
   db = std::make_unique<Db>();
-  kres::CreateOptions o;
-  o.location = db->dir.filePath(QStringLiteral("bench.fdb"));
-  o.adminPassword = QString::number(QRandomGenerator::system()->generate64(), 36);
-  kres::createDatabase(o);
+  const QString file = db->dir.filePath(QStringLiteral("bench.fdb"));
+  bench::newDatabase(file);
   db->connection = std::make_unique<fb::Connection>();
-  db->connection->open(o.location);
+  db->connection->open(file);
   fb::Transaction t(*db->connection);
   db->faaliyet = fb::Query::scalar(t, QStringLiteral("insert into FAALIYETLER (FAALIYETADI, SUBENO)"
                                                      " values ('Yüzme Kursu', '1') returning ID"))

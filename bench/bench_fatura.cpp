@@ -3,19 +3,15 @@
 // note of every fourth student), for the last full month and the last year
 // of the demo, every row of the result fetched.
 // Targets: under 150 ms for a month and under 1 s for a year.
-// The database is made once in $YUVA_BENCH_DIR (or <build>/bench-data) as
-// "large.fdb"; a database made before the demo had invoices is refused.
-#include "data/dbcreate.h"
+// The database is the large demo set of bench/benchdata.h, made when
+// missing; a database made before the demo had invoices is refused.
+#include "bench/benchdata.h"
 #include "data/fb/connection.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 #include "finance/faturasorgulari.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -32,33 +28,8 @@ struct Db {
 
 std::unique_ptr<Db> db;
 
-QString throwawayPassword() {
-  return QString::number(QRandomGenerator::system()->generate64(), 36);
-}
-
 bool open() {
-  const QString env = qEnvironmentVariable("YUVA_BENCH_DIR");
-  const QString dir =
-      env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
-                    : env;
-  QDir().mkpath(dir);
-  const QString file = QDir(dir).absoluteFilePath(QStringLiteral("large.fdb"));
-  if (!QFileInfo::exists(file)) {
-    std::fprintf(stderr, "large veritabanı hazırlanıyor: %s\n", qPrintable(file));
-    kres::CreateOptions o;
-    o.location = file;
-    o.adminPassword = throwawayPassword();
-    o.demo = true;
-    o.demoOptions.students = 30000;
-    o.demoOptions.branches = 5;
-    o.demoOptions.years = 10;
-    o.demoOptions.userPassword = throwawayPassword();
-    o.demoOptions.progress = [](const QString &line) {
-      std::fprintf(stderr, "\r%s", qPrintable(line));
-    };
-    kres::createDatabase(o);
-    std::fprintf(stderr, "\n");
-  }
+  const QString file = bench::demoDatabase(bench::kLarge);
   db = std::make_unique<Db>();
   db->connection = std::make_unique<fb::Connection>();
   db->connection->open(file);
@@ -89,13 +60,7 @@ qint64 fetchAll(const finans::Sorgu &s) {
   fb::Query q(*db->transaction, s.sql);
   q.bindAll(s.params);
   q.exec();
-  qint64 rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < q.columnCount(); ++i)
-      benchmark::DoNotOptimize(q.value(i));
-    ++rows;
-  }
-  return rows;
+  return bench::fetchRows(q);
 }
 
 using Sorgula = std::function<finans::Sorgu(const QDate &t1, const QDate &t2)>;

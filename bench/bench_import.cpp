@@ -9,7 +9,7 @@
 //                             with no file to read
 // Target: each import within 3x of the prepared inserts. Each run is rolled
 // back, so every run starts from the same empty tables.
-#include "data/dbcreate.h"
+#include "bench/benchdata.h"
 #include "data/fb/connection.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -59,10 +58,7 @@ Fixture &setUp() {
   fixture = new Fixture;
   Fixture &f = *fixture;
   const QString file = f.dir.filePath(QStringLiteral("aktarim.fdb"));
-  kres::CreateOptions o;
-  o.location = file;
-  o.adminPassword = QString::number(QRandomGenerator::system()->generate64(), 36);
-  kres::createDatabase(o);
+  bench::newDatabase(file);
   f.connection.open(file);
   fb::Transaction tr(f.connection);
   f.donem = fb::Query::scalar(tr, QStringLiteral("insert into DONEM (DONEMADI, SUBENO) values"

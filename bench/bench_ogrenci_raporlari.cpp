@@ -1,5 +1,5 @@
-// The student and class reports and the statistics on the demo databases that
-// bench_queries makes (<build>/bench-data/ or $YUVA_BENCH_DIR; run it first).
+// The student and class reports and the statistics on the demo databases
+// (bench/benchdata.h, made when missing).
 // Targets on the large set: each report's query under 150 ms for a term; the
 // student list of the whole branch to PDF within the engine's per-page cost;
 // the statistics screen with all eleven charts drawn under 1 s.
@@ -14,8 +14,6 @@
 #include "reporting/tfrmraporogrenciliste.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,27 +23,10 @@
 
 namespace {
 
-struct Db {
-  std::string name;
-  std::unique_ptr<TdModulKres> dm;
-  int donem = 0;
-};
+using Db = bench::ModuleDb;
 
 std::vector<std::unique_ptr<Db>> databases;
-std::map<std::string, std::map<std::string, std::pair<double, qint64>>> results;
-
-qint64 fetchAll(fb::Transaction &t, const kres::queries::Sql &sql) {
-  fb::Query q(t);
-  kres::queries::apply(q, sql);
-  q.exec();
-  qint64 rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < q.columnCount(); ++i)
-      benchmark::DoNotOptimize(q.value(i));
-    ++rows;
-  }
-  return rows;
-}
+bench::Results results;
 
 raporlar::OgrenciFiltresi filtre(const Db &d) {
   raporlar::OgrenciFiltresi f;
@@ -70,7 +51,7 @@ using Run = std::function<qint64(Db &)>;
 
 qint64 sorgu(Db &d, const kres::queries::Sql &s) {
   fb::Transaction t(d.dm->db);
-  return fetchAll(t, s);
+  return bench::fetchAll(t, s);
 }
 
 const std::vector<std::pair<std::string, Run>> &cases() {
@@ -135,7 +116,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
              std::make_shared<finans::DatasetKaynagi>(QStringLiteral("rpOgrencirapor"), &ds));
          QTemporaryDir dir;
          r.exportPdf(dir.filePath(QStringLiteral("liste.pdf")));
-         results["studentListBranch/pages"][d.name] = {0, r.prepared().pageCount()};
+         results.set("studentListBranch/pages", d.name, {0, r.prepared().pageCount()});
          return qint64(ds.rowCount());
        }},
       {"statistics/11charts",
@@ -154,35 +135,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
 
 void measure(benchmark::State &state, Db *db, const std::string &name, const Run &run) {
   kres::session().term = db->donem;
-  qint64 rows = 0;
-  double best = 1e30;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    rows = run(*db);
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  state.counters["rows"] = double(rows);
-  results[name][db->name] = {best, rows};
-}
-
-std::unique_ptr<Db> open(const std::string &name) {
-  const QString file = bench::dataDir() + QLatin1Char('/') + QString::fromStdString(name) + ".fdb";
-  if (!QFileInfo::exists(file))
-    return nullptr;
-  auto d = std::make_unique<Db>();
-  d->name = name;
-  d->dm = std::make_unique<TdModulKres>();
-  QString hata;
-  if (!d->dm->Baglan(file, {}, {}, &hata)) {
-    std::fprintf(stderr, "%s\n", qPrintable(hata));
-    return nullptr;
-  }
-  fb::Transaction t(d->dm->db);
-  d->donem = fb::Query::scalar(t, QStringLiteral("SELECT FIRST 1 ID FROM DONEM WHERE SUBENO = '1'"
-                                                 " AND VARSAYILAN = 1"))
-                 .toInt();
-  return d;
+  results.set(name, db->name, bench::fastest(state, [&] { return run(*db); }));
 }
 
 } // namespace
@@ -191,36 +144,15 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  kres::session().branch = QStringLiteral("1");
-  kres::session().userName = QStringLiteral("ADMIN");
-  kres::session().templateFolder =
-      QDir(QStringLiteral(YUVA_SOURCE_DIR_DEFAULT)).filePath(QStringLiteral("taslak"));
-  for (const char *name : {"small", "large"}) {
-    if (std::string(name) == "large" && qEnvironmentVariable("YUVA_BENCH_LARGE") == "0")
-      continue;
-    if (auto d = open(name))
+  bench::reportSession();
+  for (const bench::DemoSet &set : bench::demoSets()) {
+    auto d = std::make_unique<Db>();
+    if (bench::connectModule(*d, set))
       databases.push_back(std::move(d));
-    else
-      std::fprintf(stderr, "%s: no demo database in %s (run bench_queries first)\n", name,
-                   qPrintable(bench::dataDir()));
   }
-  for (const auto &[name, run] : cases())
-    for (const auto &db : databases)
-      benchmark::RegisterBenchmark(
-          (name + "/" + db->name).c_str(),
-          [db = db.get(), name, run](benchmark::State &s) { measure(s, db, name, run); })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(3);
+  bench::registerCases(cases(), databases, measure, [](auto *b) { b->Iterations(3); });
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%-24s %10s %8s %10s %8s\n", "case", "small ms", "rows", "large ms", "rows");
-  for (const auto &[name, per] : results) {
-    auto get = [&](const char *db) {
-      auto it = per.find(db);
-      return it == per.end() ? std::pair<double, qint64>{0, 0} : it->second;
-    };
-    std::printf("%-24s %10.1f %8lld %10.1f %8lld\n", name.c_str(), get("small").first,
-                get("small").second, get("large").first, get("large").second);
-  }
+  results.print("case");
   for (auto &d : databases)
     d->dm.reset();
   benchmark::Shutdown();

@@ -7,7 +7,7 @@
 //   collection - the collection walk over those ten notes: each note locked,
 //                paid and its cash row written, committed once
 // Target: with the record at most 1.2 times the time without it.
-#include "data/dbcreate.h"
+#include "bench/benchdata.h"
 #include "data/fb/connection.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
@@ -131,11 +131,9 @@ int main(int argc, char **argv) {
   fx = new Fixture;
   for (int i = 0; i < 2; ++i) {
     Side &side = fx->side[i];
-    kres::CreateOptions o;
-    o.location = fx->dir.filePath(QStringLiteral("kayit%1.fdb").arg(i));
-    o.adminPassword = QStringLiteral("bench");
-    kres::createDatabase(o);
-    side.db.open(o.location);
+    const QString file = fx->dir.filePath(QStringLiteral("kayit%1.fdb").arg(i));
+    bench::newDatabase(file);
+    side.db.open(file);
     if (i == 0)
       setRecord(side.db, false);
     fb::Transaction t(side.db);

@@ -8,10 +8,9 @@
 // Targets: a row change costs about one indexed read; the leave report for a
 // year under 150 ms.
 //
-// The database is a copy of the large demo set (<bench dir>/large.fdb, made by
-// bench_queries or bench_student_card) saved as personel.fdb beside it and
-// topped up once. Runs on the offscreen platform.
-#include "benchdata.h"
+// The database is a copy of the large demo set (bench/benchdata.h) saved as
+// personel.fdb beside it and topped up once. Runs on the offscreen platform.
+#include "bench/benchdata.h"
 #include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
 #include "data/fb/query.h"
@@ -21,7 +20,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -32,8 +30,7 @@ namespace {
 
 std::unique_ptr<fb::Connection> baglanti;
 std::unique_ptr<TfrmPersonel> kart;
-std::map<std::string, double> sonuclar; // step -> best ms
-std::map<std::string, qint64> satirlar;
+std::map<std::string, bench::Measured> sonuclar; // step -> best ms, rows
 const QString kSube = QStringLiteral("1");
 constexpr int kPersonel = 300;
 
@@ -99,17 +96,7 @@ void ac() {
 }
 
 template <typename F> void olc(benchmark::State &state, const std::string &adim, F &&f) {
-  double enIyi = 1e30;
-  qint64 n = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    n = f();
-    enIyi = std::min(enIyi, t.nsecsElapsed() / 1e6);
-  }
-  state.counters["rows"] = double(n);
-  sonuclar[adim] = enIyi;
-  satirlar[adim] = n;
+  sonuclar[adim] = bench::fastest(state, std::forward<F>(f));
 }
 
 void kartAc(benchmark::State &state) {
@@ -213,7 +200,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   kart.reset();
   std::printf("\n%-34s %10s %8s\n", "step", "best ms", "rows");
-  for (const auto &[adim, ms] : sonuclar)
-    std::printf("%-34s %10.3f %8lld\n", adim.c_str(), ms, static_cast<long long>(satirlar[adim]));
+  for (const auto &[adim, m] : sonuclar)
+    std::printf("%-34s %10.3f %8lld\n", adim.c_str(), m.ms, static_cast<long long>(m.rows));
   return 0;
 }

@@ -1,9 +1,10 @@
-// The note and debtor reports on the small and large demo databases that
-// bench_queries makes (<build>/bench-data/ or $YUVA_BENCH_DIR; run it first):
+// The note and debtor reports on the small and large demo databases
+// (bench/benchdata.h, made when missing):
 // for each report the query alone (every row fetched) beside the screen's
 // "Listele" (the grid filled, the template loaded, the preview left out).
 // Targets: each query under 150 ms on the large set, the screen under 2x its
 // query.
+#include "bench/benchdata.h"
 #include "data/dmodulkres.h"
 #include "data/fb/connection.h"
 #include "data/fb/query.h"
@@ -17,9 +18,6 @@
 #include "ui/editors.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,38 +27,13 @@
 
 namespace {
 
-struct Db {
-  std::string name;
-  std::unique_ptr<TdModulKres> dm;
-  int donem = 0;
+struct Db : bench::ModuleDb {
   QDate ay; // the first day of the term's busiest due month
   int yil = 0;
 };
 
 std::vector<std::unique_ptr<Db>> databases;
-std::map<std::string, std::map<std::string, double>> results; // case -> db -> ms
-std::map<std::string, std::map<std::string, qint64>> rowCounts;
-
-QString dataDir() {
-  const QString env = qEnvironmentVariable("YUVA_BENCH_DIR");
-  return QDir(env.isEmpty()
-                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
-                  : env)
-      .absolutePath();
-}
-
-qint64 fetchAll(fb::Transaction &t, const kres::queries::Sql &sql) {
-  fb::Query q(t);
-  kres::queries::apply(q, sql);
-  q.exec();
-  qint64 rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < q.columnCount(); ++i)
-      benchmark::DoNotOptimize(q.value(i));
-    ++rows;
-  }
-  return rows;
-}
+bench::Results results;
 
 finans::SenetRaporFiltre ayFiltresi(const Db &d, bool yil) {
   finans::SenetRaporFiltre f;
@@ -79,7 +52,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
       {"noteReportMonth/query",
        [](Db &d) {
          fb::Transaction t(d.dm->db);
-         return fetchAll(t, finans::senetTahsilatSorgusu(ayFiltresi(d, false)));
+         return bench::fetchAll(t, finans::senetTahsilatSorgusu(ayFiltresi(d, false)));
        }},
       {"noteReportMonth/screen",
        [](Db &d) {
@@ -93,7 +66,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
       {"noteReportYear/query",
        [](Db &d) {
          fb::Transaction t(d.dm->db);
-         return fetchAll(t, finans::senetTahsilatSorgusu(ayFiltresi(d, true)));
+         return bench::fetchAll(t, finans::senetTahsilatSorgusu(ayFiltresi(d, true)));
        }},
       {"noteReportYear/screen",
        [](Db &d) {
@@ -111,7 +84,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
          f.sube = QStringLiteral("1");
          f.donem = d.donem;
          f.bugun = QDate::currentDate();
-         return fetchAll(t, kres::queries::debtors(f));
+         return bench::fetchAll(t, kres::queries::debtors(f));
        }},
       {"debtors/screen",
        [](Db &d) {
@@ -122,7 +95,7 @@ const std::vector<std::pair<std::string, Run>> &cases() {
       {"paymentStatusYear/query",
        [](Db &d) {
          fb::Transaction t(d.dm->db);
-         return fetchAll(
+         return bench::fetchAll(
              t, finans::odemeDurumSorgusu(QDate(d.yil, 1, 1), QDate(d.yil, 12, 31), std::nullopt));
        }},
       {"paymentStatusYear/screen",
@@ -139,35 +112,14 @@ const std::vector<std::pair<std::string, Run>> &cases() {
 
 void measure(benchmark::State &state, Db *db, const std::string &name, const Run &run) {
   kres::session().term = db->donem;
-  qint64 rows = 0;
-  double best = 1e30;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    rows = run(*db);
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  state.counters["rows"] = double(rows);
-  results[name][db->name] = best;
-  rowCounts[name][db->name] = rows;
+  results.set(name, db->name, bench::fastest(state, [&] { return run(*db); }));
 }
 
-std::unique_ptr<Db> open(const std::string &name) {
-  const QString file = dataDir() + QLatin1Char('/') + QString::fromStdString(name) + ".fdb";
-  if (!QFileInfo::exists(file))
-    return nullptr;
+std::unique_ptr<Db> open(const bench::DemoSet &set) {
   auto d = std::make_unique<Db>();
-  d->name = name;
-  d->dm = std::make_unique<TdModulKres>();
-  QString hata;
-  if (!d->dm->Baglan(file, {}, {}, &hata)) {
-    std::fprintf(stderr, "%s\n", qPrintable(hata));
+  if (!bench::connectModule(*d, set))
     return nullptr;
-  }
   fb::Transaction t(d->dm->db);
-  d->donem = fb::Query::scalar(t, QStringLiteral("SELECT FIRST 1 ID FROM DONEM WHERE SUBENO = '1'"
-                                                 " AND VARSAYILAN = 1"))
-                 .toInt();
   const QVariant ay =
       fb::Query::scalar(t,
                         QStringLiteral("SELECT FIRST 1 CAST(EXTRACT(YEAR FROM VADETARIHI) * 10000 +"
@@ -182,25 +134,14 @@ std::unique_ptr<Db> open(const std::string &name) {
   return d;
 }
 
-void printSummary() {
-  std::printf("\n%-26s %10s %10s %7s %8s %8s\n", "case", "small ms", "large ms", "ratio", "rows S",
-              "rows L");
-  for (const auto &[name, run] : cases()) {
-    Q_UNUSED(run);
-    const auto &r = results[name];
-    const auto &n = rowCounts[name];
-    const double s = r.count("small") ? r.at("small") : 0;
-    const double l = r.count("large") ? r.at("large") : 0;
-    std::printf("%-26s %10.2f %10.2f %7.2f %8lld %8lld\n", name.c_str(), s, l,
-                s > 0 && l > 0 ? l / s : 0.0, n.count("small") ? n.at("small") : 0LL,
-                n.count("large") ? n.at("large") : 0LL);
-  }
+void printSummary(const std::vector<std::string> &order) {
+  results.print("case", order);
   std::printf("\nscreen / query (large):\n");
   for (const char *c : {"noteReportMonth", "noteReportYear", "debtors", "paymentStatusYear"}) {
-    const auto &q = results[std::string(c) + "/query"];
-    const auto &s = results[std::string(c) + "/screen"];
-    if (q.count("large") && s.count("large"))
-      std::printf("%-26s %7.2f\n", c, s.at("large") / q.at("large"));
+    const double q = results.ms(std::string(c) + "/query", bench::kLarge.name);
+    const double s = results.ms(std::string(c) + "/screen", bench::kLarge.name);
+    if (q > 0 && s > 0)
+      std::printf("%-26s %7.2f\n", c, s / q);
   }
 }
 
@@ -210,31 +151,17 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  kres::session().branch = QStringLiteral("1");
-  kres::session().userName = QStringLiteral("ADMIN");
-  kres::session().templateFolder =
-      QDir(QStringLiteral(YUVA_SOURCE_DIR_DEFAULT)).filePath(QStringLiteral("taslak"));
+  bench::reportSession();
   // The preview is what the user looks at; it is not part of the listing.
   finans::setRaporIsleyici([](report::Report &, finans::RaporModu) {});
-  for (const char *name : {"small", "large"}) {
-    if (std::string(name) == "large" && qEnvironmentVariable("YUVA_BENCH_LARGE") == "0")
-      continue;
-    if (auto d = open(name))
+  for (const bench::DemoSet &set : bench::demoSets())
+    if (auto d = open(set))
       databases.push_back(std::move(d));
-    else
-      std::fprintf(stderr, "%s: no demo database in %s (run bench_queries first)\n", name,
-                   qPrintable(dataDir()));
-  }
-  for (const auto &[name, run] : cases())
-    for (const auto &db : databases)
-      benchmark::RegisterBenchmark(
-          (name + "/" + db->name).c_str(),
-          [db = db.get(), name, run](benchmark::State &s) { measure(s, db, name, run); })
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.3);
+  const std::vector<std::string> order =
+      bench::registerCases(cases(), databases, measure, [](auto *b) { b->MinTime(0.3); });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printSummary();
+  printSummary(order);
   databases.clear();
   return 0;
 }

@@ -18,9 +18,9 @@
 //              row is fetched                 targets <= 0.5 s and <= 40 MB
 //              (beside the cash book query alone, every row read)
 //
-// The database is a copy of the large demo set (bench_queries makes it under
-// <build>/bench-data or $YUVA_BENCH_DIR; its schema is brought up to date with
-// data/guncelle/ first), made once as speed.fdb in the same folder; the
+// The database is a copy of the large demo set (bench/benchdata.h; its schema
+// is brought up to date with data/guncelle/ first), made once as speed.fdb in
+// the same folder; the
 // transfer adds rows to new terms and removes them again. The start-up pair
 // is meaningful under a display (run under xvfb-run); the others run
 // offscreen. Select pairs with
@@ -448,20 +448,7 @@ double median(const std::vector<Lap> &laps, double Lap::*figure) {
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  databaseFile = bench::dataDir() + QStringLiteral("/speed.fdb");
-  if (!QFileInfo::exists(databaseFile)) {
-    const QString large = bench::dataDir() + QStringLiteral("/large.fdb");
-    if (!QFileInfo::exists(large)) {
-      std::fprintf(stderr, "%s yok: önce bench_queries ile büyük veritabanını hazırlayın.\n",
-                   qPrintable(large));
-      return 1;
-    }
-    std::fprintf(stderr, "%s kopyalanıyor\n", qPrintable(databaseFile));
-    if (!QFile::copy(large, databaseFile)) {
-      std::fprintf(stderr, "kopyalanamadı\n");
-      return 1;
-    }
-  }
+  databaseFile = bench::copyOf(QStringLiteral("large"), QStringLiteral("speed"));
   try {
     {
       fb::Connection c;

@@ -12,11 +12,9 @@
 // Targets: listing and search within 2x of their query; a row change costs
 // about one indexed read; with all pages within 3x of the main page alone.
 //
-// The databases are the demo sets of bench_queries (small: ~150 students;
-// large: 30,000 students, 5 branches, 10 years), made once under
-// <build>/bench-data or $YUVA_BENCH_DIR. YUVA_BENCH_LARGE=0 runs the small
-// one only. Runs on the offscreen platform.
-#include "data/dbcreate.h"
+// The databases are the demo sets of bench/benchdata.h, made when missing.
+// YUVA_BENCH_LARGE=0 runs the small one only. Runs on the offscreen platform.
+#include "bench/benchdata.h"
 #include "data/dmodulkres.h"
 #include "data/fb/connection.h"
 #include "data/fb/dataset.h"
@@ -29,11 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
@@ -53,42 +47,12 @@ struct Db {
 };
 
 std::vector<std::unique_ptr<Db>> databases;
-std::map<std::string, std::map<std::string, double>> results; // step -> db -> ms
-std::map<std::string, std::map<std::string, qint64>> rowCounts;
+bench::Results results;
 
-QString dataDir() {
-  const QString env = qEnvironmentVariable("YUVA_BENCH_DIR");
-  const QString dir =
-      env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data")
-                    : env;
-  QDir().mkpath(dir);
-  return QDir(dir).absolutePath();
-}
-
-QString throwawayPassword() {
-  return QString::number(QRandomGenerator::system()->generate64(), 36);
-}
-
-std::unique_ptr<Db> open(const QString &name, int students, int branches, int years) {
-  const QString file = dataDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
-  if (!QFileInfo::exists(file)) {
-    std::fprintf(stderr, "%s veritabanı hazırlanıyor: %s\n", qPrintable(name), qPrintable(file));
-    kres::CreateOptions o;
-    o.location = file;
-    o.adminPassword = throwawayPassword();
-    o.demo = true;
-    o.demoOptions.students = students;
-    o.demoOptions.branches = branches;
-    o.demoOptions.years = years;
-    o.demoOptions.userPassword = throwawayPassword();
-    o.demoOptions.progress = [](const QString &line) {
-      std::fprintf(stderr, "\r%s", qPrintable(line));
-    };
-    kres::createDatabase(o);
-    std::fprintf(stderr, "\n");
-  }
+std::unique_ptr<Db> open(const bench::DemoSet &set) {
+  const QString file = bench::demoDatabase(set);
   auto db = std::make_unique<Db>();
-  db->name = name;
+  db->name = QString::fromLatin1(set.name);
   db->connection = std::make_unique<fb::Connection>();
   db->connection->open(file);
   fb::Transaction t(*db->connection);
@@ -153,63 +117,29 @@ kres::queries::StudentListFilter filtre(const Db &d, bool arama) {
   return f;
 }
 
-qint64 fetchAll(fb::Transaction &t, const kres::queries::Sql &sql) {
-  fb::Query q(t);
-  kres::queries::apply(q, sql);
-  q.exec();
-  qint64 rows = 0;
-  while (q.next()) {
-    for (int i = 0; i < q.columnCount(); ++i)
-      benchmark::DoNotOptimize(q.value(i));
-    ++rows;
-  }
-  return rows;
-}
-
-void kaydet(benchmark::State &state, Db &d, const std::string &adim, double best, qint64 rows) {
-  state.counters["rows"] = double(rows);
-  results[adim][d.name.toStdString()] = best;
-  rowCounts[adim][d.name.toStdString()] = rows;
-}
-
-template <typename F> double enIyi(benchmark::State &state, F &&f, qint64 &rows) {
-  double best = 1e30;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    rows = f();
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  return best;
+void kaydet(Db &d, const std::string &adim, bench::Measured m) {
+  results.set(adim, d.name.toStdString(), m);
 }
 
 void sorguTek(benchmark::State &state, Db *d, bool arama) {
-  qint64 rows = 0;
-  const double best = enIyi(
-      state,
-      [&] {
-        fb::Transaction t(*d->connection);
-        return fetchAll(t, kres::queries::studentList(filtre(*d, arama)));
-      },
-      rows);
-  kaydet(state, *d, arama ? "search: query alone" : "listing: query alone", best, rows);
+  const bench::Measured m = bench::fastest(state, [&] {
+    fb::Transaction t(*d->connection);
+    return bench::fetchAll(t, kres::queries::studentList(filtre(*d, arama)));
+  });
+  kaydet(*d, arama ? "search: query alone" : "listing: query alone", m);
 }
 
 void kartListele(benchmark::State &state, Db *d, bool arama) {
   TfrmOgrenci &k = kart(*d);
   k.araAdi()->setText(arama ? QStringLiteral("e") : QString());
-  qint64 rows = 0;
-  const double best = enIyi(
-      state,
-      [&] {
-        if (arama)
-          k.Ara();
-        else
-          k.TumOgrencileriListele();
-        return qint64(k.tblOgrenci()->rowCount());
-      },
-      rows);
-  kaydet(state, *d, arama ? "search: card" : "listing: card", best, rows);
+  const bench::Measured m = bench::fastest(state, [&] {
+    if (arama)
+      k.Ara();
+    else
+      k.TumOgrencileriListele();
+    return qint64(k.tblOgrenci()->rowCount());
+  });
+  kaydet(*d, arama ? "search: card" : "listing: card", m);
 }
 
 void egitimOku(benchmark::State &state, Db *d) {
@@ -219,63 +149,51 @@ void egitimOku(benchmark::State &state, Db *d) {
   fb::Query q(t, QStringLiteral("select * from EGITIMLER where OGRENCIID = :oid and DONEMI = "
                                 ":donem order by ID desc"));
   int r = 0;
-  qint64 rows = 0;
-  const double best = enIyi(
-      state,
-      [&] {
-        r = (r + 1) % std::max(1, k.tblOgrenci()->rowCount());
-        q.bind(QStringLiteral("oid"), k.tblOgrenci()->value(r, QStringLiteral("ID")));
-        q.bind(QStringLiteral("donem"), d->donem);
-        q.exec();
-        qint64 n = 0;
-        while (q.next())
-          ++n;
-        q.close();
-        return n;
-      },
-      rows);
-  kaydet(state, *d, "row change: one indexed read", best, rows);
+  const bench::Measured m = bench::fastest(state, [&] {
+    r = (r + 1) % std::max(1, k.tblOgrenci()->rowCount());
+    q.bind(QStringLiteral("oid"), k.tblOgrenci()->value(r, QStringLiteral("ID")));
+    q.bind(QStringLiteral("donem"), d->donem);
+    q.exec();
+    qint64 n = 0;
+    while (q.next())
+      ++n;
+    q.close();
+    return n;
+  });
+  kaydet(*d, "row change: one indexed read", m);
 }
 
 void satirDegistir(benchmark::State &state, Db *d) {
   TfrmOgrenci &k = kart(*d);
   k.TumOgrencileriListele();
   fb::Dataset *ds = k.tblOgrenci();
-  qint64 rows = 0;
-  const double best = enIyi(
-      state,
-      [&] {
-        if (ds->isEof())
-          ds->first();
-        else
-          ds->next();
-        return qint64(k.tblEgitim()->rowCount());
-      },
-      rows);
-  kaydet(state, *d, "row change: card", best, rows);
+  const bench::Measured m = bench::fastest(state, [&] {
+    if (ds->isEof())
+      ds->first();
+    else
+      ds->next();
+    return qint64(k.tblEgitim()->rowCount());
+  });
+  kaydet(*d, "row change: card", m);
 }
 
 void satirDegistirTum(benchmark::State &state, Db *d) {
   TfrmOgrenci &k = kartTum(*d);
   fb::Dataset *ds = k.tblOgrenci();
-  qint64 rows = 0;
-  const double best = enIyi(
-      state,
-      [&] {
-        if (ds->isEof())
-          ds->first();
-        else
-          ds->next();
-        qint64 n = 0;
-        for (const char *t : {"OGRENCI_KIMLIK", "OGRENCI_DETAY", "ANNEBILGISI", "BABABILGISI",
-                              "KARDESLERI", "BIRLIKTEYASADIKLARI", "OGRENCI_UCUNCUKISI",
-                              "OGRENCI_SAGLIK", "ALERJILERI", "DOSYALAR"})
-          if (fb::AbstractDataset *p = k.sayfaVerisi(QString::fromLatin1(t)))
-            n += p->rowCount();
-        return n;
-      },
-      rows);
-  kaydet(state, *d, "row change: card, all pages", best, rows);
+  const bench::Measured m = bench::fastest(state, [&] {
+    if (ds->isEof())
+      ds->first();
+    else
+      ds->next();
+    qint64 n = 0;
+    for (const char *t :
+         {"OGRENCI_KIMLIK", "OGRENCI_DETAY", "ANNEBILGISI", "BABABILGISI", "KARDESLERI",
+          "BIRLIKTEYASADIKLARI", "OGRENCI_UCUNCUKISI", "OGRENCI_SAGLIK", "ALERJILERI", "DOSYALAR"})
+      if (fb::AbstractDataset *p = k.sayfaVerisi(QString::fromLatin1(t)))
+        n += p->rowCount();
+    return n;
+  });
+  kaydet(*d, "row change: card, all pages", m);
 }
 
 void printSummary() {
@@ -291,7 +209,8 @@ void printSummary() {
     std::printf("%-30s", a.c_str());
     for (const auto &db : databases) {
       const std::string n = db->name.toStdString();
-      std::printf(" %12.3f %8lld", results[a][n], static_cast<long long>(rowCounts[a][n]));
+      std::printf(" %12.3f %8lld", results.ms(a, n),
+                  static_cast<long long>(results.get(a, n).rows));
     }
     std::printf("\n");
   }
@@ -299,11 +218,11 @@ void printSummary() {
   for (const auto &db : databases) {
     const std::string n = db->name.toStdString();
     std::printf("  %-6s listing %.2fx, search %.2fx, row change %.2fx\n", n.c_str(),
-                results["listing: card"][n] / results["listing: query alone"][n],
-                results["search: card"][n] / results["search: query alone"][n],
-                results["row change: card"][n] / results["row change: one indexed read"][n]);
+                results.ms("listing: card", n) / results.ms("listing: query alone", n),
+                results.ms("search: card", n) / results.ms("search: query alone", n),
+                results.ms("row change: card", n) / results.ms("row change: one indexed read", n));
     std::printf("  %-6s row change with all pages / main page alone %.2fx\n", n.c_str(),
-                results["row change: card, all pages"][n] / results["row change: card"][n]);
+                results.ms("row change: card, all pages", n) / results.ms("row change: card", n));
   }
 }
 
@@ -313,9 +232,8 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("yuva-bench"));
-  databases.push_back(open(QStringLiteral("small"), 150, 1, 2));
-  if (qEnvironmentVariable("YUVA_BENCH_LARGE") != QLatin1String("0"))
-    databases.push_back(open(QStringLiteral("large"), 30000, 5, 10));
+  for (const bench::DemoSet &set : bench::demoSets())
+    databases.push_back(open(set));
   // The main page alone is measured on a card made before the pages are
   // registered; the other card has them all.
   for (const auto &db : databases)
