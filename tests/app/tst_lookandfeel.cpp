@@ -12,23 +12,16 @@
 
 #include "app/commandtable.h"
 #include "app/frmkresana.h"
-#include "app/kullanicilar.h"
 #include "app/reminders.h"
 #include "app/session.h"
-#include "app/subesec.h"
-#include "data/demodata.h"
 #include "data/fb/dataset.h"
-#include "data/password.h"
-#include "data/settingsfile.h"
 #include "finance/tfrmsozlesme.h"
 #include "reporting/engine/designer.h"
 #include "reporting/engine/preview.h"
 #include "reporting/engine/report.h"
-#include "tests/support/testdatabase.h"
-#include "ui/dialogs.h"
+#include "tests/support/screenwalk.h"
 #include "ui/grid.h"
 #include "ui/icons.h"
-#include "ui/msg.h"
 #include "ui/turkish.h"
 #include "ui/windows.h"
 
@@ -106,12 +99,6 @@ QStringList misfits(QWidget *window) {
   }
   out.removeDuplicates();
   return out;
-}
-
-void copyFolder(const QString &from, const QString &to) {
-  QDir().mkpath(to);
-  for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files))
-    QFile::copy(fi.filePath(), QDir(to).filePath(fi.fileName()));
 }
 
 // With YUVA_SCREENSHOT_DIR set, the windows the README shows are saved there.
@@ -209,43 +196,12 @@ private slots:
   }
 
   void everyScreenFitsTheOfficeScreen() {
-    TestDatabase db;
-    QString cols = "ADI, SIFRESI, SUBENO", vals = ":adi, :sifre, '1'";
-    for (const UserRight &r : userRights()) {
-      cols += ", " + r.column;
-      vals += ", 1";
-    }
-    db.execute("insert into KULLANICILAR (" + cols + ") values (" + vals + ")",
-               {{"adi", "ADMIN"}, {"sifre", makeVerifier("boy")}});
-    DemoOptions demo;
-    demo.students = 30;
-    demo.years = 1;
-    demo.userPassword = "boy";
-    fillDemoData(db.connection(), demo);
-
-    session() = Session{};
-    ui::msg::script();
-    ui::dialogs::script({});
-    QTemporaryDir programDir;
-    QDir(programDir.path()).mkdir("Ayarlar");
-    QVERIFY(writeDatabaseLocation(settingsFilePath(programDir.path()), db.location()));
-    const QString templates = programDir.filePath("taslak");
-    copyFolder(QDir(qEnvironmentVariable("YUVA_SOURCE_DIR")).filePath("taslak"), templates);
-    QDir::setCurrent(programDir.path());
-
-    TdModulKres dm;
-    TFrmKresAna w(dm, programDir.path());
-    setReminderPresenter(
-        [](ReminderKind, const ReminderLayout &, fb::AbstractDataset &, QWidget *) {});
-    w.loginController().hooks.selectBranch = [&dm] {
-      applyBranchChoice(dm, "1");
-      return true;
-    };
-    w.show();
-    w.userNameBox()->setText("ADMIN");
-    w.passwordBox()->setText("boy");
-    QCOMPARE(w.btnTamamClick(), LoginResult::LoggedIn);
-    session().templateFolder = templates;
+    test::TestProgram program({.password = "boy", .students = 30, .years = 1, .templates = true});
+    TestDatabase &db = program.db();
+    TdModulKres &dm = program.dm();
+    TFrmKresAna &w = program.window();
+    QVERIFY(program.login());
+    const QString templates = session().templateFolder;
     QTest::qWait(300);
     screenshot(&w, "anaekran");
 
@@ -267,7 +223,7 @@ private slots:
     });
     closer.start();
 
-    QStringList failures, notOpened;
+    QStringList failures;
     auto avail = [](QWidget *s) { return kOfficeScreen.contains(s->frameGeometry()); };
     const QHash<QString, QString> shots{{"TfrmOgrenci", "ogrenci_karti"},
                                         {"TfrmKasa", "kasa"},
@@ -289,32 +245,10 @@ private slots:
       underTest = nullptr;
     };
 
-    QVariantMap args{{"sube", session().branch},
-                     {"donem", session().term},
-                     {"secilidonem", session().term},
-                     {"bugun", QDate::currentDate()}};
-    const QStringList screens = registeredScreens();
-    QVERIFY(screens.contains("TfrmOgrenci") && screens.contains("TfrmKasa"));
-    for (const QString &name : screens) {
-      const ScreenFactory *f = screenFactory(name);
-      std::unique_ptr<QWidget> s;
-      try {
-        s.reset(f->create(&w, args));
-        if (s && f->activate)
-          f->activate(s.get(), args);
-      } catch (const std::exception &e) {
-        notOpened << name + ": " + QString::fromUtf8(e.what());
-        continue;
-      }
-      if (!s) {
-        notOpened << name;
-        continue;
-      }
-      s->setAttribute(Qt::WA_DeleteOnClose, false);
-      s->setWindowFlag(Qt::Window);
-      check(name, s.get());
-      s->hide();
-    }
+    QVERIFY(registeredScreens().contains("TfrmOgrenci") &&
+            registeredScreens().contains("TfrmKasa"));
+    const test::ScreenWalk walk = test::forEachScreen(&w, check);
+    const QStringList notOpened = walk.notMade + walk.failed;
 
     // The contract screen of a demo contract.
     const QList<QVariantMap> contract =
@@ -363,8 +297,6 @@ private slots:
       qInfo().noquote() << "not opened here:" << notOpened.join("; ");
     if (!unexpected.isEmpty())
       qInfo().noquote() << "answered on the way:" << unexpected.join("; ");
-    setReminderPresenter({});
-    ui::msg::endScript();
   }
 
   void aReminderShowsItsColumnsWhole() {

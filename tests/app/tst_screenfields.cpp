@@ -8,20 +8,13 @@
 
 #include "app/frmkresana.h"
 #include "app/kullanicilar.h"
-#include "app/reminders.h"
 #include "app/session.h"
-#include "app/subesec.h"
-#include "data/demodata.h"
-#include "data/password.h"
-#include "data/settingsfile.h"
 #include "finance/tfrmtopluodeme.h"
 #include "students/tfrmdonemogrenci.h"
-#include "tests/support/testdatabase.h"
-#include "ui/dialogs.h"
+#include "tests/support/screenwalk.h"
 #include "ui/editors.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
-#include "ui/msg.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -116,46 +109,12 @@ class TestScreenFields : public QObject {
   Q_OBJECT
 private slots:
   void everyLookupAndTextBoxOnDemoData() {
-    TestDatabase db;
-    QString cols = "ADI, SIFRESI, SUBENO", vals = ":adi, :sifre, '1'";
-    for (const UserRight &r : userRights()) {
-      cols += ", " + r.column;
-      vals += ", 1";
-    }
-    db.execute("insert into KULLANICILAR (" + cols + ") values (" + vals + ")",
-               {{"adi", "ADMIN"}, {"sifre", makeVerifier("sinama")}});
-    DemoOptions demo;
-    demo.students = 20;
-    demo.branches = 1;
-    demo.years = 1;
-    demo.userPassword = "sinama";
-    fillDemoData(db.connection(), demo);
+    test::TestProgram program({.password = "sinama", .students = 20, .branches = 1, .years = 1});
+    TestDatabase &db = program.db();
+    TdModulKres &dm = program.dm();
+    TFrmKresAna &w = program.window();
+    QVERIFY(program.login());
 
-    session() = Session{};
-    ui::msg::script();
-    ui::dialogs::script({});
-    QTemporaryDir programDir;
-    QDir(programDir.path()).mkdir("Ayarlar");
-    QVERIFY(writeDatabaseLocation(settingsFilePath(programDir.path()), db.location()));
-    QDir::setCurrent(programDir.path());
-
-    TdModulKres dm;
-    TFrmKresAna w(dm, programDir.path());
-    setReminderPresenter(
-        [](ReminderKind, const ReminderLayout &, fb::AbstractDataset &, QWidget *) {});
-    w.loginController().hooks.selectBranch = [&dm] {
-      applyBranchChoice(dm, "1");
-      return true;
-    };
-    w.show();
-    w.userNameBox()->setText("ADMIN");
-    w.passwordBox()->setText("sinama");
-    QCOMPARE(w.btnTamamClick(), LoginResult::LoggedIn);
-
-    const QVariantMap args{{"sube", session().branch},
-                           {"donem", session().term},
-                           {"secilidonem", session().term},
-                           {"bugun", QDate::currentDate()}};
     QStringList faults, withLookups;
     auto check = [&](QWidget *window, const QString &name) {
       window->show();
@@ -164,19 +123,9 @@ private slots:
       if (!window->findChildren<ui::LookupCombo *>().isEmpty())
         withLookups << name;
     };
-    for (const QString &name : registeredScreens()) {
-      const ScreenFactory *f = screenFactory(name);
-      if (!f || !f->create)
-        continue;
-      QWidget *screen = f->create(&w, args);
-      if (!screen)
-        continue;
-      if (f->activate)
-        f->activate(screen, args);
-      check(screen, name);
-      screen->hide();
-      delete screen;
-    }
+    const test::ScreenWalk walk =
+        test::forEachScreen(&w, [&](const QString &name, QWidget *screen) { check(screen, name); });
+    QVERIFY2(walk.failed.isEmpty(), qPrintable(walk.failed.join('\n')));
 
     // Dialogs the screens open themselves.
     const qint64 student = db.scalar("select first 1 OGRENCIID from DONEMOGRENCI"
@@ -207,10 +156,6 @@ private slots:
     for (const char *name : {"TfrmOgrenciSec", "TfrmOgrenci", "TfrmDonemOgrenci"})
       QVERIFY2(withLookups.contains(QString::fromLatin1(name)), name);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-
-    setReminderPresenter({});
-    ui::dialogs::endScript();
-    ui::msg::endScript();
   }
 };
 

@@ -11,15 +11,9 @@
 #include "app/commandtable.h"
 #include "app/frmkresana.h"
 #include "app/kullanicilar.h"
-#include "app/reminders.h"
 #include "app/session.h"
-#include "app/subesec.h"
 #include "app/yedekleme.h"
-#include "data/demodata.h"
-#include "data/password.h"
-#include "data/settingsfile.h"
-#include "tests/support/testdatabase.h"
-#include "ui/dialogs.h"
+#include "tests/support/screenwalk.h"
 #include "ui/msg.h"
 #include "ui/ribbon.h"
 
@@ -52,12 +46,6 @@ QString fileSafe(const QString &s) {
   for (const QChar ch : s)
     out += ch.isLetterOrNumber() ? ch : QChar(u'_');
   return out;
-}
-
-void copyFolder(const QString &from, const QString &to) {
-  QDir().mkpath(to);
-  for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::Files))
-    QFile::copy(fi.filePath(), QDir(to).filePath(fi.fileName()));
 }
 
 // Closes every window other than the main window as soon as it shows, after
@@ -123,52 +111,24 @@ class TestTour : public QObject {
   Q_OBJECT
 private slots:
   void walkThroughTheProgram() {
-    TestDatabase db;
     // The first user with every right, as a new database has it, then the demo.
-    QString cols = "ADI, SIFRESI, SUBENO", vals = ":adi, :sifre, '1'";
-    for (const UserRight &r : userRights()) {
-      cols += ", " + r.column;
-      vals += ", 1";
-    }
-    db.execute("insert into KULLANICILAR (" + cols + ") values (" + vals + ")",
-               {{"adi", "ADMIN"}, {"sifre", makeVerifier("tour")}});
-    DemoOptions demo;
-    demo.students = 40;
-    demo.branches = 2;
-    demo.years = 2;
-    demo.userPassword = "tour";
-    fillDemoData(db.connection(), demo);
-
-    session() = Session{};
-    ui::msg::script();
-    ui::dialogs::script({});
-    QTemporaryDir programDir;
-    QDir(programDir.path()).mkdir("Ayarlar");
-    QVERIFY(writeDatabaseLocation(settingsFilePath(programDir.path()), db.location()));
-    const QString templates = programDir.filePath("taslak");
-    copyFolder(QDir(qEnvironmentVariable("YUVA_SOURCE_DIR")).filePath("taslak"), templates);
-    QDir::setCurrent(programDir.path());
-
-    TdModulKres dm;
-    TFrmKresAna w(dm, programDir.path());
+    test::TestProgram program({.password = "tour",
+                               .students = 40,
+                               .branches = 2,
+                               .years = 2,
+                               .branch = "2",
+                               .templates = true});
+    TdModulKres &dm = program.dm();
+    TFrmKresAna &w = program.window();
     QStringList urls;
     w.openUrl = [&](const QString &u) { urls << u; };
-    setReminderPresenter(
-        [](ReminderKind, const ReminderLayout &, fb::AbstractDataset &, QWidget *) {});
-    w.loginController().hooks.selectBranch = [&dm] {
-      applyBranchChoice(dm, "2");
-      return true;
-    };
     w.resize(1366, 768);
     w.show();
     shot(&w, "giris");
 
-    w.userNameBox()->setText("ADMIN");
-    w.passwordBox()->setText("tour");
-    QCOMPARE(w.btnTamamClick(), LoginResult::LoggedIn);
+    QVERIFY(program.login());
     QCOMPARE(session().branch, QStringLiteral("2"));
     QCOMPARE(w.branchPanel()->text(), QStringLiteral("Aktif Şube : 2"));
-    session().templateFolder = templates;
 
     // The other term of the branch.
     QComboBox *terms = w.termSwitch();
@@ -248,12 +208,9 @@ private slots:
     };
     w.close();
     QTRY_VERIFY(!w.isVisible());
-    const QString folder = backupFolder(programDir.path(), QDate::currentDate());
+    const QString folder = backupFolder(program.programDir(), QDate::currentDate());
     QCOMPARE(QDir(folder).entryList({"*_y_.fbk"}, QDir::Files).size(), 1);
     QVERIFY(!dm.db.isOpen());
-    setReminderPresenter({});
-    ui::dialogs::endScript();
-    ui::msg::endScript();
   }
 };
 
