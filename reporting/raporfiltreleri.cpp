@@ -10,11 +10,18 @@
 #include "ui/editors.h"
 #include "ui/msg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace raporlar {
 
@@ -110,6 +117,55 @@ OgrenciFiltresi Filtreler::oku() const {
   if (sinifBagimsiz)
     f.sinifBagimsiz = sinifBagimsiz->isChecked();
   return f;
+}
+
+QButtonGroup *secenekGrubu(QWidget *ekran, QBoxLayout *l, const QString &baslik,
+                           const QStringList &metinler, int secili) {
+  auto *kutu = new QGroupBox(baslik, ekran);
+  auto *v = new QVBoxLayout(kutu);
+  auto *g = new QButtonGroup(ekran);
+  for (const QString &m : metinler) {
+    auto *r = new QRadioButton(m, kutu);
+    r->setAccessibleName(m);
+    g->addButton(r, int(g->buttons().size()));
+    v->addWidget(r);
+  }
+  if (QAbstractButton *b = g->button(secili))
+    b->setChecked(true);
+  l->addWidget(kutu);
+  return g;
+}
+
+void RaporCercevesi::kur(QDialog *ekran, fb::Transaction &tr, Filtreler &filtreler,
+                         const QStringList &sekiller, int secili, const Komutlar &komutlar,
+                         const std::function<void(QFormLayout *form)> &formaEkle,
+                         const std::function<void(QVBoxLayout *sag)> &sagaEkle) {
+  auto *v = new QVBoxLayout(ekran);
+  auto *ust = new QHBoxLayout;
+  auto *form = new QFormLayout;
+  using F = Filtreler;
+  filtreler.kur(ekran, tr, form,
+                F::Sinif | F::OgrenimSekli | F::KayitDurumu | F::Sube | F::Donem | F::OzelAlan |
+                    F::Sirala);
+  if (formaEkle)
+    formaEkle(form);
+  ust->addLayout(form, 1);
+  auto *sag = new QVBoxLayout;
+  sekil = secenekGrubu(ekran, sag, QStringLiteral("Rapor Şekli"), sekiller, secili);
+  if (sagaEkle)
+    sagaEkle(sag);
+  sag->addStretch();
+  ust->addLayout(sag);
+  v->addLayout(ust, 1);
+
+  auto *h = new QHBoxLayout;
+  finans::raporDugmesi(ekran, h, QStringLiteral("Listele"), komutlar.listele);
+  finans::raporDugmesi(ekran, h, QStringLiteral("Tasarla"), komutlar.tasarla);
+  sms = finans::raporDugmesi(ekran, h, QStringLiteral("Sms Gönder"), komutlar.smsGonder);
+  sms->setEnabled(false);
+  h->addStretch();
+  finans::raporDugmesi(ekran, h, QStringLiteral("Kapat"), [ekran] { ekran->reject(); });
+  v->addLayout(h);
 }
 
 bool sablonCalistir(QWidget *ekran, fb::Transaction &tr, const QString &dosya, bool tasarim,

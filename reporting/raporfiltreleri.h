@@ -8,13 +8,19 @@
 #include "reporting/ogrenciraporlari.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace fb {
@@ -55,6 +61,30 @@ struct Filtreler {
   OgrenciFiltresi oku() const;
   QString secilenSube() const; // the chosen branch, else the active one
   int secilenDonem() const;    // the chosen term, else the active one
+};
+
+// A group box titled `baslik` (none when empty) with a radio button per text,
+// the `secili`th checked, added to `l`; the buttons' ids are their places.
+QButtonGroup *secenekGrubu(QWidget *ekran, QBoxLayout *l, const QString &baslik,
+                           const QStringList &metinler, int secili = 0);
+
+// The frame of the student and class report screens: the filter form with
+// every shared filter and the screen's own rows (added by `formaEkle`) on the
+// left; on its right the "Rapor Şekli" choice over the screen's own boxes
+// (added by `sagaEkle`); under them "Listele", "Tasarla", "Sms Gönder" (off
+// until a list is made) and "Kapat". The widgets are made in that order, which
+// is the order Tab walks them.
+struct RaporCercevesi {
+  QButtonGroup *sekil = nullptr; // "Rapor Şekli"
+  QPushButton *sms = nullptr;    // "Sms Gönder"
+
+  struct Komutlar {
+    std::function<void()> listele, tasarla, smsGonder;
+  };
+  void kur(QDialog *ekran, fb::Transaction &tr, Filtreler &filtreler, const QStringList &sekiller,
+           int secili, const Komutlar &komutlar,
+           const std::function<void(QFormLayout *form)> &formaEkle,
+           const std::function<void(QVBoxLayout *sag)> &sagaEkle);
 };
 
 // Runs a template in the screen's own report: loads it from the template

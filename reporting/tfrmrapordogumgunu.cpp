@@ -5,35 +5,15 @@
 #include "finance/raporortak.h"
 #include "reporting/engine/report.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using raporlar::DogumGunuKisi;
-
-namespace {
-QButtonGroup *radyolar(QWidget *ekran, QBoxLayout *l, const QString &baslik,
-                       std::initializer_list<const char *> metinler) {
-  auto *kutu = new QGroupBox(baslik, ekran);
-  auto *v = new QVBoxLayout(kutu);
-  auto *g = new QButtonGroup(ekran);
-  int i = 0;
-  for (const char *m : metinler) {
-    auto *r = new QRadioButton(QString::fromUtf8(m), kutu);
-    r->setAccessibleName(r->text());
-    g->addButton(r, i++);
-    v->addWidget(r);
-  }
-  g->button(0)->setChecked(true);
-  l->addWidget(kutu);
-  return g;
-}
-} // namespace
 
 TfrmRaporDogumGunu::TfrmRaporDogumGunu(fb::Connection &db, QWidget *parent)
     : QDialog(parent), m_tr(db) {
@@ -54,9 +34,12 @@ TfrmRaporDogumGunu::TfrmRaporDogumGunu(fb::Connection &db, QWidget *parent)
   m_filtreler.kur(this, m_tr, form, F::KayitDurumu | F::Donem | F::Sube);
   v->addLayout(form);
   auto *h1 = new QHBoxLayout;
-  m_kisi = radyolar(this, h1, QStringLiteral("Kişi"), {"Öğrenci", "Anne-Baba", "Tümü"});
-  m_olay =
-      radyolar(this, h1, QStringLiteral("Olay"), {"Doğum Günleri", "Evlilik Yıldönümü", "Tümü"});
+  m_kisi = raporlar::secenekGrubu(
+      this, h1, QStringLiteral("Kişi"),
+      {QStringLiteral("Öğrenci"), QStringLiteral("Anne-Baba"), QStringLiteral("Tümü")});
+  m_olay = raporlar::secenekGrubu(this, h1, QStringLiteral("Olay"),
+                                  {QStringLiteral("Doğum Günleri"),
+                                   QStringLiteral("Evlilik Yıldönümü"), QStringLiteral("Tümü")});
   v->addLayout(h1);
   // An anniversary belongs to the parents.
   connect(m_olay, &QButtonGroup::idClicked, this, [this](int id) {

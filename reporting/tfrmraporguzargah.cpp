@@ -7,29 +7,11 @@
 #include "reporting/engine/report.h"
 #include "ui/editors.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-QButtonGroup *ikiSecenek(QWidget *ekran, QBoxLayout *l, const QString &a, const QString &b) {
-  auto *kutu = new QGroupBox(ekran);
-  auto *v = new QVBoxLayout(kutu);
-  auto *g = new QButtonGroup(ekran);
-  for (const QString &m : {a, b}) {
-    auto *r = new QRadioButton(m, kutu);
-    r->setAccessibleName(m);
-    g->addButton(r, int(g->buttons().size()));
-    v->addWidget(r);
-  }
-  g->button(0)->setChecked(true);
-  l->addWidget(kutu);
-  return g;
-}
-} // namespace
 
 TfrmRaporGuzargah::TfrmRaporGuzargah(fb::Connection &db, QWidget *parent)
     : QDialog(parent), m_tr(db) {
@@ -48,9 +30,11 @@ TfrmRaporGuzargah::TfrmRaporGuzargah(fb::Connection &db, QWidget *parent)
   form->addRow(QStringLiteral("Güzergah"), m_guzergah);
   v->addLayout(form);
   auto *h1 = new QHBoxLayout;
-  m_sira = ikiSecenek(this, h1, QStringLiteral("Güzergaha Göre Sırala"),
-                      QStringLiteral("Öğrenci Adına Göre Sırala"));
-  m_cikti = ikiSecenek(this, h1, QStringLiteral("Liste Yazdır"), QStringLiteral("Etiket Yazdır"));
+  m_sira = raporlar::secenekGrubu(
+      this, h1, {},
+      {QStringLiteral("Güzergaha Göre Sırala"), QStringLiteral("Öğrenci Adına Göre Sırala")});
+  m_cikti = raporlar::secenekGrubu(
+      this, h1, {}, {QStringLiteral("Liste Yazdır"), QStringLiteral("Etiket Yazdır")});
   v->addLayout(h1);
   auto *h = new QHBoxLayout;
   finans::raporDugmesi(this, h, QStringLiteral("Listele"), [this] { Listele(); });

@@ -7,14 +7,13 @@
 #include "finance/raporortak.h"
 #include "reporting/engine/report.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,52 +45,29 @@ TfrmRaporOgrenciListe::TfrmRaporOgrenciListe(fb::Connection &db, QWidget *parent
   setAccessibleName(windowTitle());
   m_liste = new fb::Dataset(m_tr, this);
 
-  auto *v = new QVBoxLayout(this);
-  auto *ust = new QHBoxLayout;
-  auto *form = new QFormLayout;
-  using F = raporlar::Filtreler;
-  m_filtreler.kur(this, m_tr, form,
-                  F::Sinif | F::OgrenimSekli | F::KayitDurumu | F::Sube | F::Donem | F::OzelAlan |
-                      F::Sirala);
-  m_sut = new QCheckBox(QStringLiteral("Süt Kullanıyor"), this);
-  m_sut->setAccessibleName(m_sut->text());
-  form->addRow(QString(), m_sut);
-  ust->addLayout(form, 1);
-
-  auto *sag = new QVBoxLayout;
-  auto *cikti = new QGroupBox(QStringLiteral("Rapor Şekli"), this);
-  auto *cv = new QVBoxLayout(cikti);
-  m_cikti = new QButtonGroup(this);
-  for (int i = 0; i < int(std::size(kCiktilar)); ++i) {
-    auto *r = new QRadioButton(QString::fromUtf8(kCiktilar[i][0]), cikti);
-    r->setAccessibleName(r->text());
-    m_cikti->addButton(r, i);
-    cv->addWidget(r);
-  }
-  m_cikti->button(0)->setChecked(true);
-  sag->addWidget(cikti);
-  auto *sms = new QGroupBox(QStringLiteral("Sms Gönderilecekler"), this);
-  auto *sv = new QVBoxLayout(sms);
-  m_anneye = new QCheckBox(QStringLiteral("Anneye"), sms);
-  m_babaya = new QCheckBox(QStringLiteral("Baba'ya"), sms);
-  m_iletisim = new QCheckBox(QStringLiteral("İletişim Telefonuna"), sms);
-  for (QCheckBox *c : {m_anneye, m_babaya, m_iletisim}) {
-    c->setAccessibleName(c->text());
-    sv->addWidget(c);
-  }
-  sag->addWidget(sms);
-  sag->addStretch();
-  ust->addLayout(sag);
-  v->addLayout(ust, 1);
-
-  auto *h = new QHBoxLayout;
-  finans::raporDugmesi(this, h, QStringLiteral("Listele"), [this] { Listele(); });
-  finans::raporDugmesi(this, h, QStringLiteral("Tasarla"), [this] { Tasarla(); });
-  m_sms = finans::raporDugmesi(this, h, QStringLiteral("Sms Gönder"), [this] { SmsGonder(); });
-  m_sms->setEnabled(false);
-  h->addStretch();
-  finans::raporDugmesi(this, h, QStringLiteral("Kapat"), [this] { reject(); });
-  v->addLayout(h);
+  raporlar::RaporCercevesi cerceve;
+  cerceve.kur(
+      this, m_tr, m_filtreler, ciktilar(), 0,
+      {[this] { Listele(); }, [this] { Tasarla(); }, [this] { SmsGonder(); }},
+      [this](QFormLayout *form) {
+        m_sut = new QCheckBox(QStringLiteral("Süt Kullanıyor"), this);
+        m_sut->setAccessibleName(m_sut->text());
+        form->addRow(QString(), m_sut);
+      },
+      [this](QVBoxLayout *sag) {
+        auto *sms = new QGroupBox(QStringLiteral("Sms Gönderilecekler"), this);
+        auto *sv = new QVBoxLayout(sms);
+        m_anneye = new QCheckBox(QStringLiteral("Anneye"), sms);
+        m_babaya = new QCheckBox(QStringLiteral("Baba'ya"), sms);
+        m_iletisim = new QCheckBox(QStringLiteral("İletişim Telefonuna"), sms);
+        for (QCheckBox *c : {m_anneye, m_babaya, m_iletisim}) {
+          c->setAccessibleName(c->text());
+          sv->addWidget(c);
+        }
+        sag->addWidget(sms);
+      });
+  m_cikti = cerceve.sekil;
+  m_sms = cerceve.sms;
 }
 
 TfrmRaporOgrenciListe::~TfrmRaporOgrenciListe() {

@@ -5,14 +5,10 @@
 #include "finance/raporortak.h"
 #include "reporting/engine/report.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using raporlar::SinifModu;
@@ -23,43 +19,20 @@ TfrmRaporSiniflar::TfrmRaporSiniflar(fb::Connection &db, QWidget *parent)
   setAccessibleName(windowTitle());
   m_liste = new fb::Dataset(m_tr, this);
 
-  auto *v = new QVBoxLayout(this);
-  auto *ust = new QHBoxLayout;
-  auto *form = new QFormLayout;
-  using F = raporlar::Filtreler;
-  m_filtreler.kur(this, m_tr, form,
-                  F::Sinif | F::OgrenimSekli | F::KayitDurumu | F::Sube | F::Donem | F::OzelAlan |
-                      F::Sirala);
-  ust->addLayout(form, 1);
-  auto *sag = new QVBoxLayout;
-  auto *mod = new QGroupBox(QStringLiteral("Rapor Şekli"), this);
-  auto *mv = new QVBoxLayout(mod);
-  m_mod = new QButtonGroup(this);
-  const char *modlar[] = {"Sınıf Listesi", "Sınıf Öğrenci Listesi", "Sınıf Listesi-Cinsiyet"};
-  for (int i = 0; i < 3; ++i) {
-    auto *r = new QRadioButton(QString::fromUtf8(modlar[i]), mod);
-    r->setAccessibleName(r->text());
-    m_mod->addButton(r, i);
-    mv->addWidget(r);
-  }
-  m_mod->button(int(SinifModu::SinifOgrenciListesi))->setChecked(true);
-  sag->addWidget(mod);
-  m_iletisim = new QCheckBox(QStringLiteral("İletişim Telefonuna"), this);
-  m_iletisim->setAccessibleName(m_iletisim->text());
-  m_iletisim->setChecked(true);
-  sag->addWidget(m_iletisim);
-  sag->addStretch();
-  ust->addLayout(sag);
-  v->addLayout(ust, 1);
-
-  auto *h = new QHBoxLayout;
-  finans::raporDugmesi(this, h, QStringLiteral("Listele"), [this] { Listele(); });
-  finans::raporDugmesi(this, h, QStringLiteral("Tasarla"), [this] { Tasarla(); });
-  m_sms = finans::raporDugmesi(this, h, QStringLiteral("Sms Gönder"), [this] { SmsGonder(); });
-  m_sms->setEnabled(false);
-  h->addStretch();
-  finans::raporDugmesi(this, h, QStringLiteral("Kapat"), [this] { reject(); });
-  v->addLayout(h);
+  raporlar::RaporCercevesi cerceve;
+  cerceve.kur(this, m_tr, m_filtreler,
+              {QStringLiteral("Sınıf Listesi"), QStringLiteral("Sınıf Öğrenci Listesi"),
+               QStringLiteral("Sınıf Listesi-Cinsiyet")},
+              int(SinifModu::SinifOgrenciListesi),
+              {[this] { Listele(); }, [this] { Tasarla(); }, [this] { SmsGonder(); }}, {},
+              [this](QVBoxLayout *sag) {
+                m_iletisim = new QCheckBox(QStringLiteral("İletişim Telefonuna"), this);
+                m_iletisim->setAccessibleName(m_iletisim->text());
+                m_iletisim->setChecked(true);
+                sag->addWidget(m_iletisim);
+              });
+  m_mod = cerceve.sekil;
+  m_sms = cerceve.sms;
 }
 
 TfrmRaporSiniflar::~TfrmRaporSiniflar() {
