@@ -143,32 +143,51 @@ bool bos(const QVariant &v) {
 
 int yoklamaListele(fb::Transaction &tr, fb::MemoryDataset &hafiza, const YoklamaFiltresi &f,
                    const Oturum &o, bool sifirSil) {
-  // The students of the term once each (the enrolment rows driven by their
-  // index), with the term's latest education row and the day's first
-  // absence row, each joined on its index; the term must belong to the
-  // branch.
-  QString sql = QStringLiteral(
-      "select O.ID, O.OKULNO, O.ADI, O.SOYADI, S.SINIFADI, D.DEVAMSIZLIKSEBEBI,"
-      " D.DEVAMSIZLIKTURU, D.SAAT"
-      " from (select distinct DO.OGRENCIID from DONEMOGRENCI DO where DO.DONEM = :donem) T"
-      " join OGRENCI O on O.ID = T.OGRENCIID"
-      " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
-      "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
-      "   and E2.DONEMI = :donem and E2.ID > E.ID)"
-      " left join SINIFLAR S on S.ID = E.SINIFI"
-      " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
-      "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
-      "   and D2.TARIH = :tarih and D2.ID < D.ID)"
+  // The students of the term once each with the term's latest education
+  // row and the day's first absence row, each joined on its index; the term
+  // must belong to the branch. A class's roll-call starts from that class's
+  // education rows (index on term and class), so it reads only its own
+  // children however large the term grows; the branch's roll-call starts
+  // from the term's enrolment rows.
+  const bool sinifli = !bos(f.sinif);
+  QString sql =
+      QStringLiteral("select O.ID, O.OKULNO, O.ADI, O.SOYADI, S.SINIFADI, D.DEVAMSIZLIKSEBEBI,"
+                     " D.DEVAMSIZLIKTURU, D.SAAT");
+  if (sinifli)
+    sql +=
+        QStringLiteral(" from EGITIMLER E"
+                       " join OGRENCI O on O.ID = E.OGRENCIID"
+                       " left join SINIFLAR S on S.ID = E.SINIFI"
+                       " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
+                       "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
+                       "   and D2.TARIH = :tarih and D2.ID < D.ID)");
+  else
+    sql += QStringLiteral(
+        " from (select distinct DO.OGRENCIID from DONEMOGRENCI DO where DO.DONEM = :donem) T"
+        " join OGRENCI O on O.ID = T.OGRENCIID"
+        " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
+        "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
+        "   and E2.DONEMI = :donem and E2.ID > E.ID)"
+        " left join SINIFLAR S on S.ID = E.SINIFI"
+        " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
+        "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
+        "   and D2.TARIH = :tarih and D2.ID < D.ID)");
+  sql += QStringLiteral(
       " where O.KAYITTURU = 1 and O.SUBENO = :sube"
       " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)"
       " and (E.DURUMU is null or E.DURUMU = '' or E.DURUMU = 'Devam Ediyor')");
+  if (sinifli)
+    sql += QStringLiteral(
+        " and E.DONEMI = :donem and E.SINIFI = :sinif"
+        " and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = E.OGRENCIID"
+        "   and E2.DONEMI = :donem and E2.ID > E.ID)"
+        " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = E.OGRENCIID"
+        "   and DO.DONEM = :donem)");
   QVariantMap p{{QStringLiteral("donem"), o.donem},
                 {QStringLiteral("sube"), o.sube},
                 {QStringLiteral("tarih"), f.tarih}};
-  if (!bos(f.sinif)) {
-    sql += QStringLiteral(" and E.SINIFI = :sinif");
+  if (sinifli)
     p.insert(QStringLiteral("sinif"), f.sinif.toInt());
-  }
   if (!bos(f.ogrenimSekli)) {
     sql += QStringLiteral(" and E.OGRENIMSEKLI = :ogrenim");
     p.insert(QStringLiteral("ogrenim"), f.ogrenimSekli.toInt());

@@ -118,42 +118,49 @@ void TfrmDevamsizlik_Liste::ayarlariSakla() const {
 }
 
 QString TfrmDevamsizlik_Liste::sorgu(bool ilk, bool son) {
-  auto sayim = [](const QString &kosul) -> QString {
-    return QStringLiteral("(select count(*) from DEVAMSIZLIK X where X.OGRENCIID = O.ID") + kosul +
-           QStringLiteral(")");
-  };
-  QString sql =
-      QStringLiteral("select D.ID, D.TARIH, D.DEVAMSIZLIKTURU, D.SAAT, O.OKULNO, O.ADI, O.SOYADI,"
-                     " O.OGRENCIEVTEL, O.OGRENCICEPTEL, S.SINIFADI,"
-                     " OS.OGRENIMSEKLI as OGRENIMSEKLIADI,"
-                     " (select first 1 A.ADISOYADI from ANNEBILGISI A where A.OGRENCIID = O.ID"
-                     "   order by A.ID) as ANNEADI,"
-                     " (select first 1 A.CEPTELEFONU from ANNEBILGISI A where A.OGRENCIID = O.ID"
-                     "   order by A.ID) as ANNECEP,"
-                     " (select first 1 B.ADISOYADI from BABABILGISI B where B.OGRENCIID = O.ID"
-                     "   order by B.ID) as BABAADI,"
-                     " (select first 1 B.CEPTELEFONU from BABABILGISI B where B.OGRENCIID = O.ID"
-                     "   order by B.ID) as BABACEP, ") +
-      sayim(QStringLiteral(" and X.DEVAMSIZLIKTURU = :izinli")) + QStringLiteral(" as IZINLI, ") +
-      sayim(QStringLiteral(" and X.DEVAMSIZLIKTURU = :raporlu")) + QStringLiteral(" as RAPORLU, ") +
-      sayim(QStringLiteral(" and X.DEVAMSIZLIKTURU = :mazeretsiz")) +
-      QStringLiteral(" as MAZERETSIZ, ") + sayim({}) +
-      QStringLiteral(" as TOPLAM"
-                     " from DEVAMSIZLIK D join OGRENCI O on O.ID = D.OGRENCIID"
-                     " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
-                     "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
-                     "   and E2.DONEMI = :donem and E2.ID > E.ID)"
-                     " left join SINIFLAR S on S.ID = E.SINIFI"
-                     " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
-                     " where D.DONEM = :donem and O.SUBENO = :sube"
-                     " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = O.ID"
-                     "   and DO.DONEM = D.DONEM)"
-                     " and (E.DURUMU is null or E.DURUMU <> :iptal)");
+  QString aralik;
   if (ilk)
-    sql += QStringLiteral(" and D.TARIH >= :ilk");
+    aralik += QStringLiteral(" and %1.TARIH >= :ilk");
   if (son)
-    sql += QStringLiteral(" and D.TARIH <= :son");
-  return sql + QStringLiteral(" order by D.TARIH, O.ADI, O.SOYADI, D.ID");
+    aralik += QStringLiteral(" and %1.TARIH <= :son");
+  // Each listed student's counts over all of his absences are summed once
+  // per student (the students of the chosen days first, then their rows
+  // by index), not once per listed row; every listed row's student is among
+  // them, so the join is an inner one. The parents are the first mother and
+  // father rows, joined on their index.
+  return QStringLiteral(
+             "select D.ID, D.TARIH, D.DEVAMSIZLIKTURU, D.SAAT, O.OKULNO, O.ADI, O.SOYADI,"
+             " O.OGRENCIEVTEL, O.OGRENCICEPTEL, S.SINIFADI,"
+             " OS.OGRENIMSEKLI as OGRENIMSEKLIADI,"
+             " A.ADISOYADI as ANNEADI, A.CEPTELEFONU as ANNECEP,"
+             " B.ADISOYADI as BABAADI, B.CEPTELEFONU as BABACEP,"
+             " C.IZINLI, C.RAPORLU, C.MAZERETSIZ, C.TOPLAM"
+             " from DEVAMSIZLIK D join OGRENCI O on O.ID = D.OGRENCIID"
+             " join (select X.OGRENCIID,"
+             "   sum(iif(X.DEVAMSIZLIKTURU = :izinli, 1, 0)) as IZINLI,"
+             "   sum(iif(X.DEVAMSIZLIKTURU = :raporlu, 1, 0)) as RAPORLU,"
+             "   sum(iif(X.DEVAMSIZLIKTURU = :mazeretsiz, 1, 0)) as MAZERETSIZ,"
+             "   count(*) as TOPLAM"
+             "   from (select distinct K.OGRENCIID from DEVAMSIZLIK K where K.DONEM = :donem") +
+         aralik.arg(QStringLiteral("K")) +
+         QStringLiteral(
+             ") T join DEVAMSIZLIK X on X.OGRENCIID = T.OGRENCIID"
+             "   group by X.OGRENCIID) C on C.OGRENCIID = D.OGRENCIID"
+             " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
+             "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
+             "   and E2.DONEMI = :donem and E2.ID > E.ID)"
+             " left join SINIFLAR S on S.ID = E.SINIFI"
+             " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
+             " left join ANNEBILGISI A on A.OGRENCIID = O.ID and not exists (select 1 from"
+             "   ANNEBILGISI A2 where A2.OGRENCIID = O.ID and A2.ID < A.ID)"
+             " left join BABABILGISI B on B.OGRENCIID = O.ID and not exists (select 1 from"
+             "   BABABILGISI B2 where B2.OGRENCIID = O.ID and B2.ID < B.ID)"
+             " where D.DONEM = :donem and O.SUBENO = :sube"
+             " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = O.ID"
+             "   and DO.DONEM = D.DONEM)"
+             " and (E.DURUMU is null or E.DURUMU <> :iptal)") +
+         aralik.arg(QStringLiteral("D")) +
+         QStringLiteral(" order by D.TARIH, O.ADI, O.SOYADI, D.ID");
 }
 
 bool TfrmDevamsizlik_Liste::Listele() {

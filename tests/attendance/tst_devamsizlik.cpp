@@ -169,7 +169,8 @@ private Q_SLOTS:
   }
 
   // The roll-call lists a child once although it has education rows in two
-  // terms; the class filter reads the active term's row; pre-registered,
+  // terms; the class filter reads the active term's latest row (a child
+  // moved to another class in the term is listed only there); pre-registered,
   // cancelled and other-branch children stay out; order by name.
   void rollCallListsEachChildOnce() {
     DevamsizlikFixture f;
@@ -181,14 +182,19 @@ private Q_SLOTS:
     f.ogrenci("Ece", "Ön", "16", f.papatya, QStringLiteral("Devam Ediyor"), 0);
     f.ogrenci("Fatma", "Ay", "17", f.papatya, QStringLiteral("Devam Ediyor"), 1, "2");
     f.ogrenci("Gizem", "Tan", "18"); // no education row
+    const int hakan = f.ogrenci("Hakan", "Işık", "19", f.papatya);
+    f.egitim(hakan, f.donem, f.gul, QStringLiteral("Devam Ediyor"));
     TfrmDevamsizlikSinif d(f.baglanti());
     QCOMPARE(d.filtre()->value(0, "TARIH").toDate(), QDate::currentDate());
     QVERIFY(d.Listele());
     fb::MemoryDataset &h = *d.tblHafiza();
-    QStringList adlar;
-    for (int r = 0; r < h.rowCount(); ++r)
-      adlar << h.value(r, "adi").toString();
-    QCOMPARE(adlar, (QStringList{"Ali", "Cem", "Çağla", "Gizem"}));
+    const auto adlari = [&h] {
+      QStringList a;
+      for (int r = 0; r < h.rowCount(); ++r)
+        a << h.value(r, "adi").toString();
+      return a;
+    };
+    QCOMPARE(adlari(), (QStringList{"Ali", "Cem", "Çağla", "Gizem", "Hakan"}));
     QCOMPARE(h.value(0, "sinifi").toString(), QStringLiteral("Papatya"));
     QCOMPARE(h.value(0, "okulno").toString(), QStringLiteral("0012"));
     QCOMPARE(h.value(0, "donem").toString(), QString::number(f.donem));
@@ -196,8 +202,11 @@ private Q_SLOTS:
     d.filtre()->setValue("SINIF", f.gul);
     d.filtre()->post();
     QVERIFY(d.Listele());
-    QCOMPARE(h.rowCount(), 1);
-    QCOMPARE(h.value(0, "adi").toString(), QStringLiteral("Cem"));
+    QCOMPARE(adlari(), (QStringList{"Cem", "Hakan"}));
+    d.filtre()->setValue("SINIF", f.papatya);
+    d.filtre()->post();
+    QVERIFY(d.Listele());
+    QCOMPARE(adlari(), (QStringList{"Ali", "Çağla"}));
 
     // No date: the warning, and the list stays.
     d.filtre()->setValue("TARIH", QVariant());
