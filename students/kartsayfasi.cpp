@@ -133,19 +133,14 @@ void KartSayfasi::grupOku(int grup) {
 
 void KartSayfasi::ogrenciDegisti(qint64 ogrenciId) {
   Q_UNUSED(ogrenciId);
-  QList<int> izlenen;
-  for (Tablo *t : std::as_const(m_tablolar)) {
-    if (t->acildi && !izlenen.contains(t->grup))
-      izlenen << t->grup;
+  for (Tablo *t : std::as_const(m_tablolar))
     birak(*t);
-  }
+  // Only the page shown reads at once. Rows read once follow the current
+  // student, as the report datasets do, but a hidden page reads them when
+  // it is shown again or when its rows are asked for (veri), so moving down
+  // the list costs the shown page's reads alone.
   if (isVisible())
     gosteriliyor();
-  if (!ogrenciyiIzler())
-    return;
-  // Rows read once follow the current student, as the report datasets do.
-  for (int g : std::as_const(izlenen))
-    grupOku(g);
 }
 
 void KartSayfasi::gosteriliyor() {
@@ -181,7 +176,11 @@ void KartSayfasi::geriAlindi() {
 
 fb::AbstractDataset *KartSayfasi::veri(const QString &ad) {
   Tablo *t = bul(ad);
-  if (!t || t->okunan < 0 || t->okunan != m_kart.ogrenciId())
+  if (!t)
+    return nullptr;
+  if (t->acildi && t->okunan != m_kart.ogrenciId() && ogrenciyiIzler())
+    grupOku(t->grup);
+  if (t->okunan < 0 || t->okunan != m_kart.ogrenciId())
     return nullptr;
   return t->ds;
 }

@@ -20,7 +20,8 @@ class Grid;
 // A page of the student card whose rows are the current student's rows of
 // some tables (read by OGRENCIID, one indexed query each). The rows are read
 // the first time the page (or the inner page of their group) is shown for
-// the current student and follow the student from then on; edits go into the
+// the current student and follow the student from then on (a hidden page
+// reads them again when shown or asked for them); edits go into the
 // card's transaction, which the card's "Kaydet" commits. A one-row table gets
 // a new row to fill in when the student has none yet; "Kaydet" stores it.
 class KartSayfasi : public QWidget, public kres::OgrenciKartiSayfasi {
@@ -62,8 +63,8 @@ protected:
   virtual QList<int> gosterilenGruplar() const { return {0}; }
   // After the tables of a group were read for the current student.
   virtual void okundu(int grup) { Q_UNUSED(grup); }
-  // Whether the rows, once read, are read again for every new current
-  // student (false: only while the page is shown).
+  // Whether the rows, once read, follow every new current student when
+  // asked for by veri() (false: only while the page is shown).
   virtual bool ogrenciyiIzler() const { return true; }
 
   // The editable list of a table: "Yeni Kayıt" and "Sil" under it.
