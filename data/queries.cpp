@@ -72,8 +72,12 @@ Sql studentList(const StudentListFilter &f) {
   q.params.insert(QStringLiteral("sube"), f.sube);
   QStringList where{QStringLiteral("O.KAYITTURU = 1")};
 
+  // A name search keeps its branch condition off the branch index: ANDed
+  // with the name index it would read every index entry of the branch.
+  const bool byName = !f.adi.isEmpty() || !f.soyadi.isEmpty();
   if (f.ogrenciSubesi)
-    where << QStringLiteral("O.SUBENO = :sube");
+    where << (byName ? QStringLiteral("O.SUBENO || '' = :sube")
+                     : QStringLiteral("O.SUBENO = :sube"));
   if (f.sadeceAktif) {
     where << QStringLiteral("E.DURUMU = :devam");
     q.params.insert(QStringLiteral("devam"), kDevamEdiyor);
@@ -133,7 +137,6 @@ Sql studentList(const StudentListFilter &f) {
   // typed text (read through the index on UPPER(ADI) or UPPER(SOYADI)) and
   // keeps those enrolled in the term; the plain list reads the term's
   // enrolments.
-  const bool byName = !f.adi.isEmpty() || !f.soyadi.isEmpty();
   const QString from = byName ? QStringLiteral("OGRENCI O")
                               : QStringLiteral("(SELECT DISTINCT DO.OGRENCIID FROM DONEMOGRENCI DO"
                                                " JOIN DONEM D ON D.ID = DO.DONEM"
