@@ -78,6 +78,7 @@ TfrmOgrenci &kart(Db &d) {
     d.kart->setAttribute(Qt::WA_DeleteOnClose, false);
     d.kart->sadeceAktif()->setChecked(false);
     d.kart->resize(1100, 780);
+    d.kart->show(); // moved through as a user does: on a card shown
   }
   return *d.kart;
 }
@@ -100,8 +101,9 @@ TfrmOgrenci &kartTum(Db &d) {
         for (int j = 0; j < aile->icSayfalar()->count(); ++j)
           aile->icSayfalar()->setCurrentIndex(j);
     }
+    // The main page is shown again, as the other card's: the other pages'
+    // rows and forms wait until they are shown or their rows are asked for.
     k.sayfalar()->setCurrentIndex(0);
-    k.hide(); // as the other card: the pages follow the student unseen
   }
   return *d.kartTum;
 }
