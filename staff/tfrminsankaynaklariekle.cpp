@@ -31,7 +31,7 @@ TfrmInsanKaynaklariEkle::TfrmInsanKaynaklariEkle(fb::Dataset &basvuru, QWidget *
   setAccessibleName(windowTitle());
   m_dosyalar = new fb::Dataset(m_basvuru.transaction(), this);
   m_dosyalar->setSelectSql(QStringLiteral("select * from DOSYALAR where REFERANS = :ref and"
-                                          " REFERANS_ID = :id order by ID"));
+                                          " REFERANS_ID = :id order by ID + 0"));
   m_dosyalar->setParam(QStringLiteral("ref"), personel::basvuruDosyasi());
 
   auto *v = new QVBoxLayout(this);

@@ -92,7 +92,7 @@ TfrmPersonel::TfrmPersonel(fb::Connection &db, QWidget *parent)
   };
   m_dosyalar = new fb::Dataset(m_tr, this);
   m_dosyalar->setSelectSql(QStringLiteral("select * from DOSYALAR where REFERANS = :ref and"
-                                          " REFERANS_ID = :id order by ID"));
+                                          " REFERANS_ID = :id order by ID + 0"));
   m_dosyalar->setParam(QStringLiteral("ref"), personel::personelDosyasi());
 
   auto *ana = new QHBoxLayout(this);

@@ -135,7 +135,7 @@ TfrmOgrenciEksikEvrak::TfrmOgrenciEksikEvrak(fb::Connection &db, qint64 ogrenciI
   setAccessibleName(windowTitle());
   m_eksik = new fb::Dataset(m_tr, this);
   m_eksik->setSelectSql(QStringLiteral("select ID, OGRENCIID, EVRAKADI from OGRENCI_EKSIKEVRAKLAR"
-                                       " where OGRENCIID = :ogrenci order by ID"));
+                                       " where OGRENCIID = :ogrenci order by ID + 0"));
   m_eksik->setParam(QStringLiteral("ogrenci"), ogrenciId);
   m_evrak = new fb::Dataset(m_tr, this);
   m_evrak->setSelectSql(kEvrakSql);

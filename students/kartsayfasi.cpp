@@ -48,11 +48,15 @@ fb::Dataset *KartSayfasi::tabloEkle(const QString &ad, bool tekSatir, int grup,
   t->tekSatir = tekSatir;
   t->grup = grup;
   // Table names are this program's own constants, never user input.
+  // Ordered by the bare key, Firebird walks the table's whole primary key
+  // index and tests each entry against the student's index, so the read
+  // grows with the table; "ID + 0" reads the student's rows by their index
+  // and sorts those few.
   t->ds = new fb::Dataset(m_kart.transaction());
-  t->ds->setSelectSql(QStringLiteral("select * from %1 where %2 = :oid%3 order by %4")
-                          .arg(ad, anahtar,
-                               kosul.isEmpty() ? QString() : QStringLiteral(" and ") + kosul,
-                               siralama));
+  t->ds->setSelectSql(
+      QStringLiteral("select * from %1 where %2 = :oid%3 order by %4")
+          .arg(ad, anahtar, kosul.isEmpty() ? QString() : QStringLiteral(" and ") + kosul,
+               siralama == QLatin1String("ID") ? QStringLiteral("ID + 0") : siralama));
   t->ds->setTableName(ad);
   // List rows get their ID when added (the list may move past them, which
   // writes them); a one-row table's row gets it when first written.

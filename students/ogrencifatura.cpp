@@ -70,7 +70,7 @@ void FaturaSayfasi::VeliBilgilerindenAl(bool anne) {
     } else {
       fb::Query q(kart().transaction(),
                   QStringLiteral("select first 1 ADISOYADI, TCKIMLIKNO, EVADRESI from %1"
-                                 " where OGRENCIID = :id order by ID")
+                                 " where OGRENCIID = :id order by ID + 0")
                       .arg(tablo));
       q.bind(QStringLiteral("id"), kart().ogrenciId());
       q.exec();

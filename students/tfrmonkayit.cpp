@@ -124,7 +124,7 @@ TfrmOnKayit::TfrmOnKayit(fb::Connection &db, QWidget *parent)
     const QString tablo =
         ds == &m_anne ? QStringLiteral("ANNEBILGISI") : QStringLiteral("BABABILGISI");
     (*ds)->setSelectSql(
-        QStringLiteral("select * from %1 where OGRENCIID = :o order by ID").arg(tablo));
+        QStringLiteral("select * from %1 where OGRENCIID = :o order by ID + 0").arg(tablo));
   }
   m_sekiller = new fb::Dataset(m_tr, this);
   m_sekiller->setSelectSql(
