@@ -175,17 +175,11 @@ int GozlemListesi::kart() {
 }
 
 bool GozlemListesi::Yeni() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    kart();
-  });
+  return yeniSatirla([this] { kart(); });
 }
 
 bool GozlemListesi::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      kart();
-  });
+  return seciliSatirla([this] { kart(); });
 }
 
 bool GozlemListesi::Sil() {

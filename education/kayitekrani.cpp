@@ -143,6 +143,20 @@ bool KayitListesi::excelAktar() {
   return ui::guard(this, [this] { ui::exportGrid(*m_grid, QStringLiteral("xls"), this); });
 }
 
+bool KayitListesi::yeniSatirla(const std::function<void()> &kart) {
+  return ui::guard(this, [&] {
+    m_tbl->append();
+    kart();
+  });
+}
+
+bool KayitListesi::seciliSatirla(const std::function<void()> &kart) {
+  return ui::guard(this, [&] {
+    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
+      kart();
+  });
+}
+
 bool KayitListesi::silOnayli(const QString &soru) {
   bool silindi = false;
   ui::guard(this, [&] {

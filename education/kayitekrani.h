@@ -73,6 +73,12 @@ protected:
   // back when it closes; otherwise in the shared transaction "tr".
   KayitListesi(fb::Connection &db, bool kendiTransaction, const QString &caption, QWidget *parent);
 
+  // "Yeni": a new row of the list, edited by `kart` (the screen's card).
+  bool yeniSatirla(const std::function<void()> &kart);
+  // "İncele" and the like: `kart` on the current row, when the list has one
+  // and the grid's filter shows it.
+  bool seciliSatirla(const std::function<void()> &kart);
+
   // Builds the grid over the dataset set up by the screen.
   void kur(const QList<ui::GridColumn> &sutunlar);
   QPushButton *dugmeEkle(const QString &caption, const std::function<void()> &command);

@@ -242,17 +242,11 @@ int TfrmGelisim::kart() {
 }
 
 bool TfrmGelisim::YeniKayit() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    kart();
-  });
+  return yeniSatirla([this] { kart(); });
 }
 
 bool TfrmGelisim::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      kart();
-  });
+  return seciliSatirla([this] { kart(); });
 }
 
 bool TfrmGelisim::Sil() {

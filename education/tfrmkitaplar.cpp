@@ -79,26 +79,21 @@ TfrmKitaplar::TfrmKitaplar(fb::Connection &db, QWidget *parent)
 }
 
 bool TfrmKitaplar::KitapEkle() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
+  return yeniSatirla([this] {
     TfrmKitaplarEkle k(m_db, *m_tr, *m_tbl, this);
     k.exec();
   });
 }
 
 bool TfrmKitaplar::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() < 0 || !m_grid->isCurrentRowListed())
-      return;
+  return seciliSatirla([this] {
     TfrmKitaplarEkle k(m_db, *m_tr, *m_tbl, this);
     k.exec();
   });
 }
 
 bool TfrmKitaplar::KitapZimmetle() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() < 0 || !m_grid->isCurrentRowListed())
-      return;
+  return seciliSatirla([this] {
     TfrmKitaplarZimmetHareket h(m_db, *m_tbl, this);
     h.exec();
   });
@@ -274,17 +269,11 @@ int TfrmKitaplarZimmetHareket::kart() {
 }
 
 bool TfrmKitaplarZimmetHareket::Ekle() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    kart();
-  });
+  return yeniSatirla([this] { kart(); });
 }
 
 bool TfrmKitaplarZimmetHareket::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      kart();
-  });
+  return seciliSatirla([this] { kart(); });
 }
 
 bool TfrmKitaplarZimmetHareket::Sil() {

@@ -61,17 +61,11 @@ int TfrmPsikolog::editor() {
 }
 
 bool TfrmPsikolog::Yeni() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    editor();
-  });
+  return yeniSatirla([this] { editor(); });
 }
 
 bool TfrmPsikolog::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      editor();
-  });
+  return seciliSatirla([this] { editor(); });
 }
 
 bool TfrmPsikolog::Sil() {
@@ -161,17 +155,11 @@ int TfrmKazalar::kart() {
 }
 
 bool TfrmKazalar::YeniKayit() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    kart();
-  });
+  return yeniSatirla([this] { kart(); });
 }
 
 bool TfrmKazalar::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      kart();
-  });
+  return seciliSatirla([this] { kart(); });
 }
 
 bool TfrmKazalar::Sil() {

@@ -130,17 +130,11 @@ int TfrmYemekPlan::editor() {
 }
 
 bool TfrmYemekPlan::YeniKayit() {
-  return ui::guard(this, [this] {
-    m_tbl->append();
-    editor();
-  });
+  return yeniSatirla([this] { editor(); });
 }
 
 bool TfrmYemekPlan::Incele() {
-  return ui::guard(this, [this] {
-    if (m_tbl->currentRow() >= 0 && m_grid->isCurrentRowListed())
-      editor();
-  });
+  return seciliSatirla([this] { editor(); });
 }
 
 bool TfrmYemekPlan::Sil() {
