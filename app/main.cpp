@@ -1,3 +1,4 @@
+#include "app/exitwhenexposed.h"
 #include "app/frmkresana.h"
 #include "app/ilkbaslangic.h"
 #include "app/quitsignals.h"
@@ -95,11 +96,10 @@ int main(int argc, char *argv[]) {
   // the database closed before the program ends.
   kres::installQuitHandlers([&dm] { dm.closeConnection(); });
   w.show();
-  // Start-up measurements (bench_speed): end as soon as the window is shown.
-  // (exit(), not quit(): quit() would first ask the main window to close,
-  // which asks "Programdan Çıkmak İstiyor musunuz?".)
+  // Start-up measurements (bench_speed) and the package check: end as soon as
+  // the window is on the screen.
   if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    kres::exitWhenExposed(w.windowHandle());
   else
     QTimer::singleShot(0, &w, [&w] { w.checkFirstStart(); });
   return app.exec();

@@ -1,16 +1,21 @@
 // The reference of the start-up measurement: the least a Qt Widgets program
-// does to show a window. Ends as soon as the window is shown when
-// YUVA_QUIT_WHEN_SHOWN is set, as yuva does.
+// does to show a window. When YUVA_QUIT_WHEN_SHOWN is set it ends once the
+// window has been exposed and its first frame painted, as yuva does; the
+// window fills the screen as yuva's main window does, so that both draw and
+// hand over the same number of pixels.
+#include "app/exitwhenexposed.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
+#include <QScreen>
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QLabel w(QStringLiteral("Kullanıcı Girişi"));
-  w.resize(800, 600);
+  w.setAlignment(Qt::AlignCenter);
+  w.setGeometry(w.screen()->availableGeometry());
   w.show();
   if (qEnvironmentVariableIsSet("YUVA_QUIT_WHEN_SHOWN"))
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    kres::exitWhenExposed(w.windowHandle());
   return app.exec();
 }

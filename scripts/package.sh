@@ -33,7 +33,7 @@ info=$(dpkg-deb -I "$deb")
 contents=$(dpkg-deb -c "$deb")
 echo "$info" | sed -n '/Package:/,$p'
 # The files an installation needs.
-for path in ./opt/yuva/yuva ./opt/yuva/Ayarlar/baglanti ./opt/yuva/Ayarlar/paket \
+for path in ./opt/yuva/yuva ./opt/yuva/yuva-kamera.so ./opt/yuva/Ayarlar/baglanti ./opt/yuva/Ayarlar/paket \
   ./opt/yuva/taslak/sozlesme.fr3 ./usr/bin/yuva ./usr/bin/yuva-baglanti \
   ./usr/share/applications/yuva.desktop ./usr/share/icons/hicolor/scalable/apps/yuva.svg; do
   grep -q " $path\( \|$\)" <<<"$contents" || fail "pakette yok: $path"
@@ -51,7 +51,7 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
-if readelf -d "$tmp/opt/yuva/yuva" "$tmp/opt/yuva/Ayarlar/baglanti" | grep -E 'R(UN)?PATH'; then
+if readelf -d "$tmp/opt/yuva/yuva" "$tmp/opt/yuva/yuva-kamera.so" "$tmp/opt/yuva/Ayarlar/baglanti" | grep -E 'R(UN)?PATH'; then
   fail "programlar derleme klasörüne bağlı (RPATH)"
 fi
 if command -v desktop-file-validate >/dev/null; then

@@ -4,6 +4,7 @@
 #include "data/fb/abstractdataset.h"
 #include "data/fb/error.h"
 #include "ui/dialogs.h"
+#include "ui/kamera.h"
 #include "ui/msg.h"
 
 #include <QContextMenuEvent>
@@ -17,13 +18,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#ifdef KRES_KAMERA
-#include <QCamera>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoWidget>
-#endif
 
 namespace ui {
 
@@ -209,20 +203,9 @@ void ResimGosterici::paintEvent(QPaintEvent *e) {
 
 // ---------------------------------------------------------------- camera
 
-struct KameraPenceresi::Kamera {
-#ifdef KRES_KAMERA
-  QCamera kamera;
-  QMediaCaptureSession oturum;
-  QImageCapture yakalayici;
-#endif
-};
-
 bool KameraPenceresi::kameraVar() {
-#ifdef KRES_KAMERA
-  return !QMediaDevices::videoInputs().isEmpty();
-#else
-  return false;
-#endif
+  const KameraModulu *m = kameraModulu();
+  return m && m->kameraVar();
 }
 
 KameraPenceresi::KameraPenceresi(QWidget *parent) : QDialog(parent) {
@@ -240,24 +223,16 @@ KameraPenceresi::KameraPenceresi(QWidget *parent) : QDialog(parent) {
   m_alan->setAlignment(Qt::AlignCenter);
   m_alan->setFrameShape(QFrame::StyledPanel);
   v->addWidget(m_alan, 1);
-#ifdef KRES_KAMERA
-  m_kamera = new Kamera;
-  auto *goruntu = new QVideoWidget(this);
-  goruntu->setMinimumSize(320, 240);
-  v->replaceWidget(m_alan, goruntu);
-  m_alan->hide();
-  m_kamera->oturum.setCamera(&m_kamera->kamera);
-  m_kamera->oturum.setImageCapture(&m_kamera->yakalayici);
-  m_kamera->oturum.setVideoOutput(goruntu);
-  connect(&m_kamera->yakalayici, &QImageCapture::imageCaptured, this,
-          [this](int, const QImage &resim) {
-            m_cekilen = resim;
-            accept();
-          });
-  connect(&m_kamera->yakalayici, &QImageCapture::errorOccurred, this,
-          [this](int, QImageCapture::Error, const QString &metin) { ui::msg::uyari(metin, this); });
-  m_kamera->kamera.start();
-#endif
+  if (const KameraModulu *m = kameraModulu()) {
+    m_kamera.reset(m->ac(this));
+    v->replaceWidget(m_alan, m_kamera->goruntu());
+    m_alan->hide();
+    m_kamera->cekildi = [this](const QImage &resim) {
+      m_cekilen = resim;
+      accept();
+    };
+    m_kamera->hata = [this](const QString &metin) { ui::msg::uyari(metin, this); };
+  }
   auto *h = new QHBoxLayout;
   h->addStretch(1);
   connect(dugme(s("Fotoğraf Çek"), this, h), &QPushButton::clicked, this,
@@ -266,15 +241,11 @@ KameraPenceresi::KameraPenceresi(QWidget *parent) : QDialog(parent) {
   v->addLayout(h);
 }
 
-KameraPenceresi::~KameraPenceresi() {
-  delete m_kamera;
-}
+KameraPenceresi::~KameraPenceresi() = default;
 
 void KameraPenceresi::FotografCek() {
-#ifdef KRES_KAMERA
-  if (m_kamera->yakalayici.isReadyForCapture())
-    m_kamera->yakalayici.capture();
-#endif
+  if (m_kamera)
+    m_kamera->cek();
 }
 
 } // namespace ui

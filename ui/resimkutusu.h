@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -14,6 +16,8 @@ class AbstractDataset;
 }
 
 namespace ui {
+
+class KameraOturumu;
 
 // The buttons under a photo: "Resim Ekle", the remove button (`silMetni`),
 // then "Kamera" or "Göster".
@@ -84,8 +88,7 @@ private:
   void FotografCek();
   QLabel *m_alan = nullptr;
   QImage m_cekilen;
-  struct Kamera;
-  Kamera *m_kamera = nullptr;
+  std::unique_ptr<KameraOturumu> m_kamera;
 };
 
 } // namespace ui
