@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-
 namespace ui {
 
 namespace {
