@@ -348,7 +348,11 @@ Sql debtors(const DebtorFilter &f) {
     q.params.insert(QStringLiteral("ozelalan"), f.ozelAlan);
   }
   // The open amounts are summed before any join, so that a second parent or
-  // education row can never count a note twice.
+  // education row can never count a note twice. The term's latest education
+  // row and the latest father are the rows with no later one: written as
+  // "ID = (SELECT MAX(ID) ...)" Firebird runs the subquery once to find the
+  // row by its key and again to check the condition on it, which made those
+  // two joins most of the list's page reads.
   q.text =
       QStringLiteral("SELECT O.ID, O.ADI, O.SOYADI, O.OGRENCICEPTEL, D.SENETTURU, D.KALAN,"
                      " E.DURUMU, S.SINIFADI, OS.OGRENIMSEKLI AS OGRENIMSEKLIADI,"
@@ -359,16 +363,17 @@ Sql debtors(const DebtorFilter &f) {
                      "       WHERE N.ODEMEDURUMU = 0 AND N.SUBENO = :sube AND N.IPTAL <> 1%1"
                      "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
                      " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
-                     " LEFT JOIN EGITIMLER E ON %2"
+                     " LEFT JOIN EGITIMLER E ON E.OGRENCIID = O.ID AND E.DONEMI = :donem"
+                     "  AND NOT EXISTS (SELECT 1 FROM EGITIMLER E2 WHERE E2.OGRENCIID = O.ID"
+                     "                  AND E2.DONEMI = :donem AND E2.ID > E.ID)"
                      " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
                      " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
-                     " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
-                     "                                    WHERE B2.OGRENCIID = O.ID)"
-                     " WHERE %3"
+                     " LEFT JOIN BABABILGISI B ON B.OGRENCIID = O.ID"
+                     "  AND NOT EXISTS (SELECT 1 FROM BABABILGISI B2 WHERE B2.OGRENCIID = O.ID"
+                     "                  AND B2.ID > B.ID)"
+                     " WHERE %2"
                      " ORDER BY O.ADI, O.SOYADI, O.ID, D.SENETTURU")
-          .arg(due,
-               latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
-               where.join(QStringLiteral(" AND ")));
+          .arg(due, where.join(QStringLiteral(" AND ")));
   return q;
 }
 

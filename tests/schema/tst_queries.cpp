@@ -488,6 +488,20 @@ void TestQueries::debtorList() {
   };
   QCOMPARE(owed(f), (QStringList{QStringLiteral("Ali/Etkinlik Senedi/150,00"),
                                  QStringLiteral("Ali/Sözleşme Senedi/800,00")}));
+  // The latest father row gives the phone, once per note kind.
+  for (const QVariantMap &r : run(db, debtors(f)))
+    QCOMPARE(r.value(QStringLiteral("BABACEP")).toString(), QStringLiteral("0532 2"));
+  // The term's latest education row gives the state: Büşra's second row of
+  // term 10 is active again, an earlier term's row changes nothing.
+  db.execute(QStringLiteral("INSERT INTO EGITIMLER (OGRENCIID, DONEMI, DURUMU, SINIFI)"
+                            " VALUES (2, 10, 'Devam Ediyor', 1)"));
+  db.execute(QStringLiteral("INSERT INTO EGITIMLER (OGRENCIID, DONEMI, DURUMU, SINIFI)"
+                            " VALUES (1, 9, 'İptal', 1)"));
+  QCOMPARE(owed(f), (QStringList{QStringLiteral("Ali/Etkinlik Senedi/150,00"),
+                                 QStringLiteral("Ali/Sözleşme Senedi/800,00"),
+                                 QStringLiteral("Büşra/Sözleşme Senedi/500,00")}));
+  db.execute(
+      QStringLiteral("DELETE FROM EGITIMLER WHERE OGRENCIID = 2 AND DURUMU = 'Devam Ediyor'"));
   f.tumTaksitler = true;
   QCOMPARE(owed(f).last(), QStringLiteral("Ali/Sözleşme Senedi/1.300,00"));
   f.tumTaksitler = false;
