@@ -109,9 +109,18 @@ inline const DemoSet kSmall{"small", 150, 1, 2};
 inline const DemoSet kLarge{"large", 30000, 5, 10};
 
 // The sets a benchmark runs on: small, and large unless YUVA_BENCH_LARGE=0.
+// YUVA_BENCH_LARGE=N (a number of students, e.g. 60000) makes the large set
+// one of N students in the same branches and years, kept as largeN.fdb.
 inline std::vector<DemoSet> demoSets() {
-  if (qEnvironmentVariable("YUVA_BENCH_LARGE") == QLatin1String("0"))
+  const QString large = qEnvironmentVariable("YUVA_BENCH_LARGE");
+  if (large == QLatin1String("0"))
     return {kSmall};
+  bool ok = false;
+  const int students = large.toInt(&ok);
+  if (ok && students > 1 && students != kLarge.students) {
+    static const QByteArray name = "large" + QByteArray::number(students);
+    return {kSmall, DemoSet{name.constData(), students, kLarge.branches, kLarge.years}};
+  }
   return {kSmall, kLarge};
 }
 
