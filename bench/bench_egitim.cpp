@@ -376,7 +376,9 @@ const std::vector<Olcum> &olcumler() {
        150},
       {"loanPickers",
        [](Db &d) {
-         std::unique_ptr<fb::Dataset> ogrenci(egitim::ogrenciListesi(*d.tr, nullptr));
+         std::unique_ptr<fb::Dataset> ogrenci(egitim::ogrenciSatiri(*d.tr, nullptr));
+         ogrenci->setParam(QStringLiteral("id"), d.okuyanOgrenci);
+         ogrenci->open();
          std::unique_ptr<fb::Dataset> personel(egitim::personelListesi(*d.tr, nullptr));
          return qint64(ogrenci->rowCount() + personel->rowCount());
        },

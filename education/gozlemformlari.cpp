@@ -194,7 +194,8 @@ GozlemKarti::GozlemKarti(fb::Transaction &tr, fb::AbstractDataset &tbl, const Go
        QStringLiteral("OGRENCIID"),
        ui::FieldKind::Lookup,
        {.required = true,
-        .lookup = ogrenciListesi(tr, this),
+        .readOnly = true,
+        .lookup = seciliOgrenci(),
         .lookupDisplay = QStringLiteral("ISIM")}},
       {QStringLiteral("Tarih"), QStringLiteral("TARIH"), ui::FieldKind::Date, {.required = true}}};
   if (!tur.gozlemci.isEmpty())
@@ -205,6 +206,7 @@ GozlemKarti::GozlemKarti(fb::Transaction &tr, fb::AbstractDataset &tbl, const Go
                           .lookupKey = QStringLiteral("ADISOYADI"),
                           .lookupDisplay = QStringLiteral("ADISOYADI")}};
   kur(alanlar + tur.alanlar);
+  ogrenciSecimi();
   dugmeEkle(QStringLiteral("Kaydet"), [this] { kaydet(); });
   dugmeEkle(QStringLiteral(" Sil"), [this] { sil(); });
   dugmeEkle(QStringLiteral("Yazdır"), [this] { Yazdir(); });

@@ -37,11 +37,10 @@ QString ogrenciAdi(fb::Transaction &tr, const QVariant &ogrenciId) {
       .toString();
 }
 
-fb::Dataset *ogrenciListesi(fb::Transaction &tr, QObject *parent) {
+fb::Dataset *ogrenciSatiri(fb::Transaction &tr, QObject *parent) {
   auto *d = new fb::Dataset(tr, parent);
   d->setSelectSql(QStringLiteral("select ID, trim(coalesce(ADI, '') || ' ' || coalesce(SOYADI, "
-                                 "'')) as ISIM from OGRENCI order by 2"));
-  d->open();
+                                 "'')) as ISIM from OGRENCI where ID = :id"));
   return d;
 }
 
@@ -229,6 +228,50 @@ QPushButton *KayitKarti::dugmeEkle(const QString &caption, const std::function<v
   QPushButton *b = dugme(this, m_dugmeler, caption, command);
   m_dugmeListesi << b;
   return b;
+}
+
+fb::Dataset *KayitKarti::seciliOgrenci(const QString &alan) {
+  fb::Dataset *d = ogrenciSatiri(m_tr, this);
+  auto okunan = std::make_shared<QVariant>();
+  const auto oku = [this, d, alan, okunan] {
+    const QVariant id = m_tbl.currentRow() >= 0 ? m_tbl.value(alan) : QVariant();
+    if (d->isOpen() && id == *okunan)
+      return;
+    *okunan = id;
+    ui::guard(this, [&] {
+      d->setParam(QStringLiteral("id"), id.isNull() ? QVariant(0) : id);
+      d->open();
+    });
+  };
+  oku();
+  connect(&m_tbl, &QAbstractItemModel::dataChanged, d, oku);
+  connect(&m_tbl, &QAbstractItemModel::modelReset, d, oku);
+  return d;
+}
+
+void KayitKarti::ogrenciSecimi(const QString &alan) {
+  auto *sec = new QPushButton(QStringLiteral("---"), this);
+  sec->setAccessibleName(QStringLiteral("Öğrenci Seç"));
+  sec->setAutoDefault(false);
+  sec->setMaximumWidth(32);
+  connect(sec, &QPushButton::clicked, this, [this, alan] { OgrenciSec(alan); });
+  m_form->addBeside(alan, sec);
+}
+
+bool KayitKarti::OgrenciSec(const QString &alan) {
+  return ui::guard(this, [&] {
+    const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
+    if (!f || !f->create || m_tbl.currentRow() < 0)
+      return;
+    std::unique_ptr<QWidget> w(f->create(this, {}));
+    auto *d = qobject_cast<QDialog *>(w.get());
+    if (!d)
+      return;
+    d->exec();
+    if (!d->property("secildi").toBool())
+      return;
+    m_tbl.setValue(alan, d->property("ogrenci").toMap().value(QStringLiteral("ID")));
+  });
 }
 
 QPushButton *KayitKarti::dugmeBul(const QString &caption) const {

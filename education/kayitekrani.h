@@ -41,9 +41,11 @@ QPushButton *dugme(QWidget *ekran, QBoxLayout *satir, const QString &metin,
 // "ADI SOYADI" of a student (empty when there is none).
 QString ogrenciAdi(fb::Transaction &tr, const QVariant &ogrenciId);
 
-// Students (ID, ISIM = first name + " " + surname, ordered by ISIM) and staff
-// (ID, ADISOYADI ordered) as lookup sources, on a transaction.
-fb::Dataset *ogrenciListesi(fb::Transaction &tr, QObject *parent);
+// One student (ID, ISIM = first name + " " + surname; parameter "id") and the
+// staff (ID, ADISOYADI ordered) as lookup sources, on a transaction. A card
+// shows its row's student by name only and chooses another one through the
+// student selection screen ("---"), so it never reads every student.
+fb::Dataset *ogrenciSatiri(fb::Transaction &tr, QObject *parent);
 fb::Dataset *personelListesi(fb::Transaction &tr, QObject *parent);
 
 // Refuses an empty field: "<caption> boş bırakılamaz!" and false.
@@ -110,6 +112,9 @@ public:
   bool kaydet();
   // Asks `soru` and on Yes deletes the row, commits and closes.
   bool sil(const QString &soru = {});
+  // "---" beside a student field: the student chosen on the selection screen
+  // goes into the row.
+  bool OgrenciSec(const QString &alan = QStringLiteral("OGRENCIID"));
   void done(int result) override;
 
 protected:
@@ -119,6 +124,11 @@ protected:
   // Builds the fields, then the buttons (each a caption and what it does).
   void kur(const QList<ui::Field> &alanlar, int sutun = 1);
   QPushButton *dugmeEkle(const QString &caption, const std::function<void()> &command);
+  // The lookup source of a read-only student field `alan`: the row's student,
+  // read again whenever the row names another one.
+  fb::Dataset *seciliOgrenci(const QString &alan = QStringLiteral("OGRENCIID"));
+  // After kur(): "---" (OgrenciSec) beside the student field `alan`.
+  void ogrenciSecimi(const QString &alan = QStringLiteral("OGRENCIID"));
 
   // The row's checks before it is stored: false (after telling the user why)
   // refuses the save. Also the place to fill computed columns.

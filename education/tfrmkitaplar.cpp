@@ -293,7 +293,6 @@ TfrmKitaplarZimmetle::TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &
                                            QWidget *parent)
     : KayitKarti(tr, tbl, QStringLiteral("Kitap Zimmetleme"), {}, parent), m_db(db),
       m_kitap(kitap) {
-  fb::Dataset *ogrenciler = ogrenciListesi(tr, this);
   fb::Dataset *personel = personelListesi(tr, this);
   auto *kitapAdi = new QLabel(QStringLiteral("Zimmetlenecek Kitap : ") +
                                   kitap.value(QStringLiteral("ADI")).toString(),
@@ -304,7 +303,10 @@ TfrmKitaplarZimmetle::TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &
   kur({{QStringLiteral("Zimmetlenecek Öğrenci"),
         QStringLiteral("OGRENCIID"),
         FieldKind::Lookup,
-        {.required = true, .lookup = ogrenciler, .lookupDisplay = QStringLiteral("ISIM")}},
+        {.required = true,
+         .readOnly = true,
+         .lookup = seciliOgrenci(),
+         .lookupDisplay = QStringLiteral("ISIM")}},
        {QStringLiteral("Aldığı Tarih"),
         QStringLiteral("ALIMTARIHI"),
         FieldKind::Date,
@@ -321,12 +323,7 @@ TfrmKitaplarZimmetle::TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &
         FieldKind::Lookup,
         {.lookup = personel, .lookupDisplay = QStringLiteral("ADISOYADI")}},
        {QStringLiteral("Açıklamalar"), QStringLiteral("IZAHAT"), FieldKind::Memo}});
-  auto *sec = new QPushButton(QStringLiteral("---"), this);
-  sec->setAccessibleName(QStringLiteral("Öğrenci Seç"));
-  sec->setAutoDefault(false);
-  sec->setMaximumWidth(32);
-  connect(sec, &QPushButton::clicked, this, [this] { OgrenciSec(); });
-  form()->addBeside(QStringLiteral("OGRENCIID"), sec);
+  ogrenciSecimi();
   // The book's own condition, on the book's row.
   m_kitapFormu = new ui::FieldForm(this);
   m_kitapFormu->setFields({{QStringLiteral("Durumu"), QStringLiteral("DURUMU"), FieldKind::Lookup,
@@ -337,23 +334,6 @@ TfrmKitaplarZimmetle::TfrmKitaplarZimmetle(fb::Connection &db, fb::Transaction &
   dugmeEkle(QStringLiteral("&Sil"), [this] { sil(); });
   dugmeEkle(QStringLiteral("Kapa&t"), [this] { reject(); });
   resize(560, 560);
-}
-
-bool TfrmKitaplarZimmetle::OgrenciSec() {
-  return ui::guard(this, [this] {
-    const kres::ScreenFactory *f = kres::screenFactory(QStringLiteral("TfrmOgrenciSec"));
-    if (!f || !f->create)
-      return;
-    std::unique_ptr<QWidget> w(f->create(this, {}));
-    auto *d = qobject_cast<QDialog *>(w.get());
-    if (!d)
-      return;
-    d->exec();
-    if (!d->property("secildi").toBool())
-      return;
-    m_tbl.setValue(QStringLiteral("OGRENCIID"),
-                   d->property("ogrenci").toMap().value(QStringLiteral("ID")));
-  });
 }
 
 bool TfrmKitaplarZimmetle::kontrol() {

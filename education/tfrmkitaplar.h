@@ -78,8 +78,6 @@ public:
   static QString kimdeSorgusu();
 
   ui::FieldForm *kitapFormu() const { return m_kitapFormu; }
-  // "---": the student selection; the chosen student is set on the loan.
-  bool OgrenciSec();
   void done(int result) override;
 
 protected:

@@ -76,16 +76,19 @@ TfrmPsikologEkle::TfrmPsikologEkle(fb::Transaction &tr, fb::AbstractDataset &tbl
     : KayitKarti(tr, tbl, QStringLiteral("Psikolojik-Pedagog Öğrenci Değerlendirme"),
                  QStringLiteral("Psikolojik-Pedagog Öğrenci Değerlendirme"), parent) {
   using ui::FieldKind;
-  fb::Dataset *ogrenciler = ogrenciListesi(tr, this);
   kur({{QStringLiteral("Tarih"), QStringLiteral("TARIH"), FieldKind::Date, {.required = true}},
        {QStringLiteral("Öğrenci"),
         QStringLiteral("OGRENCIID"),
         FieldKind::Lookup,
-        {.required = true, .lookup = ogrenciler, .lookupDisplay = QStringLiteral("ISIM")}},
+        {.required = true,
+         .readOnly = true,
+         .lookup = seciliOgrenci(),
+         .lookupDisplay = QStringLiteral("ISIM")}},
        {QStringLiteral("Düşünceler"), QStringLiteral("NOTLAR"), FieldKind::Memo},
        {QStringLiteral("Özel Alan -1"), QStringLiteral("OZELALAN1")},
        {QStringLiteral("Özel Alan -2"), QStringLiteral("OZELALAN2")},
        {QStringLiteral("Özel Alan -3"), QStringLiteral("OZELALAN3")}});
+  ogrenciSecimi();
   dugmeEkle(QStringLiteral("Kaydet"), [this] { kaydet(); });
   dugmeEkle(QStringLiteral("Kapat"), [this] { reject(); });
   dugmeEkle(QStringLiteral(" Sil"), [this] { sil(kSilSorusu); });

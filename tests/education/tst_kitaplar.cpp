@@ -132,7 +132,17 @@ void TstKitaplar::oduncVeTeslim() {
       QCOMPARE(z->tablo().value("KITAPID").toInt(), k);
       QVERIFY(!z->kaydet());
       QCOMPARE(KayitFixture::sonMesaj(), QStringLiteral("Zimmetlenecek Öğrenciyi Seçmediniz!"));
+      // The student is shown by name only (no list of every student) and
+      // chosen with "---"; the name follows the row's student.
+      QCOMPARE(z->form()->shownText("OGRENCIID"), QString());
+      bool secimVar = false;
+      for (QPushButton *b : z->findChildren<QPushButton *>())
+        secimVar = secimVar || b->accessibleName() == QStringLiteral("Öğrenci Seç");
+      QVERIFY(secimVar);
+      z->tablo().setValue("OGRENCIID", f.ayse);
+      QCOMPARE(z->form()->shownText("OGRENCIID"), QStringLiteral("Ayşe Öztürk"));
       z->tablo().setValue("OGRENCIID", f.ali);
+      QCOMPARE(z->form()->shownText("OGRENCIID"), QStringLiteral("Ali Şen"));
       z->tablo().setValue("ALIMTARIHI", QDate(2024, 10, 1));
       z->tablo().setValue("VERENPERSONEL", f.ogretmen);
       z->kitapFormu()->dataset()->setValue("DURUMU", "Yıpranmış");
