@@ -143,6 +143,7 @@ void TstKitaplar::oduncVeTeslim() {
       QCOMPARE(z->form()->shownText("OGRENCIID"), QStringLiteral("Ayşe Öztürk"));
       z->tablo().setValue("OGRENCIID", f.ali);
       QCOMPARE(z->form()->shownText("OGRENCIID"), QStringLiteral("Ali Şen"));
+      ekranGoruntusu(z, "zimmetle");
       z->tablo().setValue("ALIMTARIHI", QDate(2024, 10, 1));
       z->tablo().setValue("VERENPERSONEL", f.ogretmen);
       z->kitapFormu()->dataset()->setValue("DURUMU", "Yıpranmış");
