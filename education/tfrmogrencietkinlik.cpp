@@ -51,21 +51,13 @@ TfrmOgrenciEtkinlik::TfrmOgrenciEtkinlik(fb::Connection &db, qint64 ogrenciId, Q
       QStringLiteral("select ID, FAALIYETADI from FAALIYETLER order by FAALIYETADI, ID"), {},
       QStringLiteral("FAALIYETADI"), QStringLiteral("Faaliyet Adı"));
   m_faaliyetler = qobject_cast<fb::Dataset *>(m_faaliyet->model());
-  m_toplam = new ui::MoneyEdit(girdiler);
-  m_toplam->setAccessibleName(QStringLiteral("Toplam Tutar"));
-  m_vadeTarihi = new ui::DateEdit(girdiler);
-  m_vadeTarihi->setAccessibleName(QStringLiteral("Vade Tarihi"));
-  m_vadeGun = egitim::vadeGunKutusu(girdiler);
-  m_vadeSayisi = egitim::vadeSayisiKutusu(girdiler);
-  m_aciklama = new QLineEdit(girdiler);
-  m_aciklama->setMaxLength(250);
-  m_aciklama->setAccessibleName(QStringLiteral("Açıklama"));
   pf->addRow(QStringLiteral("Faaliyet Adı"), m_faaliyet);
-  pf->addRow(QStringLiteral("Toplam Tutar"), m_toplam);
-  pf->addRow(QStringLiteral("Vade Tarihi"), m_vadeTarihi);
-  pf->addRow(QStringLiteral("Vade Gün Sayısı"), m_vadeGun);
-  pf->addRow(QStringLiteral("Vade sayısı"), m_vadeSayisi);
-  pf->addRow(QStringLiteral("Açıklama"), m_aciklama);
+  const egitim::OdemePlaniGirdileri g = egitim::odemePlaniGirdileri(girdiler, pf);
+  m_toplam = g.toplam;
+  m_vadeTarihi = g.vadeTarihi;
+  m_vadeGun = g.vadeGun;
+  m_vadeSayisi = g.vadeSayisi;
+  m_aciklama = g.aciklama;
   ui::installEnterNavigation(girdiler);
   ust->addWidget(girdiler, 1);
   auto *komutlar = new QVBoxLayout;

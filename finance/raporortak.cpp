@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -61,6 +62,15 @@ ui::DateEdit *tarihKutusu(QWidget *sahip, const QString &ad) {
   t->setAccessibleName(ad);
   t->setFixedWidth(120);
   return t;
+}
+
+std::pair<ui::DateEdit *, ui::DateEdit *> islemTarihAraligi(QWidget *sahip, QBoxLayout *satir) {
+  satir->addWidget(new QLabel(QStringLiteral("İşlem Tarih Aralığı"), sahip));
+  ui::DateEdit *t1 = tarihKutusu(sahip, QStringLiteral("İşlem Tarihi Başlangıç"));
+  ui::DateEdit *t2 = tarihKutusu(sahip, QStringLiteral("İşlem Tarihi Bitiş"));
+  satir->addWidget(t1);
+  satir->addWidget(t2);
+  return {t1, t2};
 }
 
 bool aralikGecerli(QWidget *ekran, const QString &baslik, const ui::DateEdit *t1,

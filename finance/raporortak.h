@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QBoxLayout;
 class QComboBox;
@@ -49,6 +50,9 @@ QVariant secilenDeger(const ui::LookupCombo *kutu, const QString &alan);
 
 // A date box with its accessible name.
 ui::DateEdit *tarihKutusu(QWidget *sahip, const QString &ad);
+// "İşlem Tarih Aralığı" and its two date boxes ("İşlem Tarihi Başlangıç",
+// "İşlem Tarihi Bitiş"), added to `satir`.
+std::pair<ui::DateEdit *, ui::DateEdit *> islemTarihAraligi(QWidget *sahip, QBoxLayout *satir);
 
 // Refuses a range whose start lies after its end ("<caption>: Başlangıç
 // Tarihi Bitiş Tarihinden Sonra Olamaz!") and a date box holding a date that

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <tuple>
 
 TfrmRaporPersonelOdeme::TfrmRaporPersonelOdeme(fb::Connection &db, QWidget *parent)
     : QDialog(parent), m_tr(db) {
@@ -20,11 +21,7 @@ TfrmRaporPersonelOdeme::TfrmRaporPersonelOdeme(fb::Connection &db, QWidget *pare
   m_liste = new fb::Dataset(m_tr, this);
   auto *v = new QVBoxLayout(this);
   auto *ust = new QHBoxLayout;
-  ust->addWidget(new QLabel(QStringLiteral("İşlem Tarih Aralığı"), this));
-  m_t1 = finans::tarihKutusu(this, QStringLiteral("İşlem Tarihi Başlangıç"));
-  m_t2 = finans::tarihKutusu(this, QStringLiteral("İşlem Tarihi Bitiş"));
-  ust->addWidget(m_t1);
-  ust->addWidget(m_t2);
+  std::tie(m_t1, m_t2) = finans::islemTarihAraligi(this, ust);
   finans::raporDugmesi(this, ust, QStringLiteral("Sorgula"), [this] { Sorgula(); });
   finans::raporDugmesi(this, ust, QStringLiteral("Haftalık"), [this] { Haftalik(); });
   finans::raporDugmesi(this, ust, QStringLiteral("Aylık"), [this] { Aylik(); });

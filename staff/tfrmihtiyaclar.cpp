@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -72,11 +73,7 @@ TfrmIhtiyaclar::TfrmIhtiyaclar(fb::Connection &db, QWidget *parent) : QDialog(pa
 
   auto *v = new QVBoxLayout(this);
   auto *ust = new QHBoxLayout;
-  ust->addWidget(new QLabel(s("İşlem Tarih Aralığı"), this));
-  m_t1 = finans::tarihKutusu(this, s("İşlem Tarihi Başlangıç"));
-  m_t2 = finans::tarihKutusu(this, s("İşlem Tarihi Bitiş"));
-  ust->addWidget(m_t1);
-  ust->addWidget(m_t2);
+  std::tie(m_t1, m_t2) = finans::islemTarihAraligi(this, ust);
   finans::raporDugmesi(this, ust, s("Sorgula"), [this] { Sorgula(); });
   ust->addStretch(1);
   v->addLayout(ust);
