@@ -163,12 +163,7 @@ TfrmFaaliyetEkle::TfrmFaaliyetEkle(fb::Connection &db, qint64 id, QWidget *paren
   auto *ph = new QHBoxLayout(plan);
   auto *girdiler = new QWidget(plan);
   auto *pf = new QFormLayout(girdiler);
-  const egitim::OdemePlaniGirdileri g = egitim::odemePlaniGirdileri(girdiler, pf);
-  m_toplam = g.toplam;
-  m_vadeTarihi = g.vadeTarihi;
-  m_vadeGun = g.vadeGun;
-  m_vadeSayisi = g.vadeSayisi;
-  m_aciklama = g.aciklama;
+  m_girdiler = egitim::odemePlaniGirdileri(girdiler, pf);
   ui::installEnterNavigation(girdiler);
   auto *sol = new QVBoxLayout;
   sol->addWidget(girdiler);
@@ -202,9 +197,9 @@ TfrmFaaliyetEkle::TfrmFaaliyetEkle(fb::Connection &db, qint64 id, QWidget *paren
   m_sayfalar->addTab(plan, QStringLiteral("Faaliyet Ödeme Planı"));
   // The plan's total starts as the activity's price.
   connect(m_sayfalar, &QTabWidget::currentChanged, this, [this, plan](int) {
-    if (m_sayfalar->currentWidget() == plan && !m_toplam->money())
+    if (m_sayfalar->currentWidget() == plan && !m_girdiler.toplam->money())
       if (auto m = Money::fromVariant(m_faaliyet->value(QStringLiteral("FAALIYETTOPLAMTUTAR"))))
-        m_toplam->setMoney(*m);
+        m_girdiler.toplam->setMoney(*m);
   });
 
   auto *alt = new QHBoxLayout;
@@ -374,9 +369,9 @@ bool TfrmFaaliyetEkle::Olustur() {
   return finans::komut(this, [this] {
     if (!ui::checkDates(m_sayfalar->widget(2)))
       return;
-    const QList<finans::Taksit> plan =
-        egitim::etkinlikPlani(m_toplam->money().value_or(Money()), m_vadeTarihi->date(),
-                              m_vadeGun->currentText(), m_vadeSayisi->currentText());
+    const QList<finans::Taksit> plan = egitim::etkinlikPlani(
+        m_girdiler.toplam->money().value_or(Money()), m_girdiler.vadeTarihi->date(),
+        m_girdiler.vadeGun->currentText(), m_girdiler.vadeSayisi->currentText());
     faaliyetiYaz();
     // An existing plan goes first, in this card's transaction: a second
     // "Oluştur" replaces the first one, and nobody keeps the old plan beside
@@ -389,7 +384,7 @@ bool TfrmFaaliyetEkle::Olustur() {
     }
     egitim::planYaz(
         m_tr, faaliyetId(), plan,
-        egitim::taksitAciklamasi(m_aciklama->text(),
+        egitim::taksitAciklamasi(m_girdiler.aciklama->text(),
                                  m_faaliyet->value(QStringLiteral("FAALIYETADI")).toString()));
     m_plan->setParam(QStringLiteral("f"), faaliyetId());
     m_plan->open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fb/transaction.h"
+#include "education/ekranortak.h"
 
 #include <QDialog>
 
@@ -58,11 +59,11 @@ public:
   ui::Grid *planListesi() const { return m_planListe; }
   ui::LookupCombo *sinif() const { return m_sinif; }
   ui::LookupCombo *ogrenimSekli() const { return m_ogrenimSekli; }
-  ui::MoneyEdit *toplamTutar() const { return m_toplam; }
-  ui::DateEdit *vadeTarihi() const { return m_vadeTarihi; }
-  QComboBox *vadeGunSayisi() const { return m_vadeGun; }
-  QComboBox *vadeSayisi() const { return m_vadeSayisi; }
-  QLineEdit *aciklama() const { return m_aciklama; }
+  ui::MoneyEdit *toplamTutar() const { return m_girdiler.toplam; }
+  ui::DateEdit *vadeTarihi() const { return m_girdiler.vadeTarihi; }
+  QComboBox *vadeGunSayisi() const { return m_girdiler.vadeGun; }
+  QComboBox *vadeSayisi() const { return m_girdiler.vadeSayisi; }
+  QLineEdit *aciklama() const { return m_girdiler.aciklama; }
   QTabWidget *sayfalar() const { return m_sayfalar; }
 
 private:
@@ -84,11 +85,7 @@ private:
   ui::Grid *m_planListe = nullptr;
   ui::LookupCombo *m_sinif = nullptr;
   ui::LookupCombo *m_ogrenimSekli = nullptr;
-  ui::MoneyEdit *m_toplam = nullptr;
-  ui::DateEdit *m_vadeTarihi = nullptr;
-  QComboBox *m_vadeGun = nullptr;
-  QComboBox *m_vadeSayisi = nullptr;
-  QLineEdit *m_aciklama = nullptr;
+  egitim::OdemePlaniGirdileri m_girdiler;
   QTabWidget *m_sayfalar = nullptr;
   bool m_planYenilendi = false;
 };

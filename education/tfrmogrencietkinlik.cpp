@@ -52,12 +52,7 @@ TfrmOgrenciEtkinlik::TfrmOgrenciEtkinlik(fb::Connection &db, qint64 ogrenciId, Q
       QStringLiteral("FAALIYETADI"), QStringLiteral("Faaliyet Adı"));
   m_faaliyetler = qobject_cast<fb::Dataset *>(m_faaliyet->model());
   pf->addRow(QStringLiteral("Faaliyet Adı"), m_faaliyet);
-  const egitim::OdemePlaniGirdileri g = egitim::odemePlaniGirdileri(girdiler, pf);
-  m_toplam = g.toplam;
-  m_vadeTarihi = g.vadeTarihi;
-  m_vadeGun = g.vadeGun;
-  m_vadeSayisi = g.vadeSayisi;
-  m_aciklama = g.aciklama;
+  m_girdiler = egitim::odemePlaniGirdileri(girdiler, pf);
   ui::installEnterNavigation(girdiler);
   ust->addWidget(girdiler, 1);
   auto *komutlar = new QVBoxLayout;
@@ -116,7 +111,7 @@ TfrmOgrenciEtkinlik::TfrmOgrenciEtkinlik(fb::Connection &db, qint64 ogrenciId, Q
           m_tr, QStringLiteral("select FAALIYETTOPLAMTUTAR from FAALIYETLER where ID = :f"),
           {{QStringLiteral("f"), seciliFaaliyet()}});
       if (auto m = Money::fromVariant(fiyat))
-        m_toplam->setMoney(*m);
+        m_girdiler.toplam->setMoney(*m);
     });
   });
   resize(820, 560);
@@ -140,14 +135,14 @@ bool TfrmOgrenciEtkinlik::Olustur() {
     const qint64 faaliyet = seciliFaaliyet();
     if (faaliyet == 0)
       throw finans::Ret(finans::eksikBilgiMesaji());
-    const QList<finans::Taksit> plan =
-        egitim::etkinlikPlani(m_toplam->money().value_or(Money()), m_vadeTarihi->date(),
-                              m_vadeGun->currentText(), m_vadeSayisi->currentText());
+    const QList<finans::Taksit> plan = egitim::etkinlikPlani(
+        m_girdiler.toplam->money().value_or(Money()), m_girdiler.vadeTarihi->date(),
+        m_girdiler.vadeGun->currentText(), m_girdiler.vadeSayisi->currentText());
     const kres::Session &s = kres::session();
     egitim::ogrenciTaksitleriYaz(
         m_tr, faaliyet, m_ogrenci, plan,
         egitim::taksitAciklamasi(
-            m_aciklama->text(),
+            m_girdiler.aciklama->text(),
             finans::secilenDeger(m_faaliyet, QStringLiteral("FAALIYETADI")).toString()),
         s.branch, s.term, m_adi, m_soyadi);
     m_taksitler->refresh();

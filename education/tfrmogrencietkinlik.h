@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fb/transaction.h"
+#include "education/ekranortak.h"
 
 #include <QDialog>
 
@@ -39,11 +40,11 @@ public:
   fb::Dataset *tblFaaliyetler() const { return m_faaliyetler; }
   ui::Grid *grid() const { return m_grid; }
   ui::LookupCombo *faaliyet() const { return m_faaliyet; }
-  ui::MoneyEdit *toplamTutar() const { return m_toplam; }
-  ui::DateEdit *vadeTarihi() const { return m_vadeTarihi; }
-  QComboBox *vadeGunSayisi() const { return m_vadeGun; }
-  QComboBox *vadeSayisi() const { return m_vadeSayisi; }
-  QLineEdit *aciklama() const { return m_aciklama; }
+  ui::MoneyEdit *toplamTutar() const { return m_girdiler.toplam; }
+  ui::DateEdit *vadeTarihi() const { return m_girdiler.vadeTarihi; }
+  QComboBox *vadeGunSayisi() const { return m_girdiler.vadeGun; }
+  QComboBox *vadeSayisi() const { return m_girdiler.vadeSayisi; }
+  QLineEdit *aciklama() const { return m_girdiler.aciklama; }
 
 private:
   qint64 seciliFaaliyet() const;
@@ -55,9 +56,5 @@ private:
   fb::Dataset *m_faaliyetler = nullptr;
   ui::Grid *m_grid = nullptr;
   ui::LookupCombo *m_faaliyet = nullptr;
-  ui::MoneyEdit *m_toplam = nullptr;
-  ui::DateEdit *m_vadeTarihi = nullptr;
-  QComboBox *m_vadeGun = nullptr;
-  QComboBox *m_vadeSayisi = nullptr;
-  QLineEdit *m_aciklama = nullptr;
+  egitim::OdemePlaniGirdileri m_girdiler;
 };
