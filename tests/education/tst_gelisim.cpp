@@ -200,6 +200,8 @@ void TstGelisim::gozlemKartlari() {
     k->tablo().setValue("OGRENCIID", f.ayse);
     k->tablo().setValue("GOZLEMYAPANOGRETMEN", "Gülşen Çelik");
     QCOMPARE(k->form()->shownText("GOZLEMYAPANOGRETMEN"), QStringLiteral("Gülşen Çelik"));
+    QCOMPARE(k->form()->shownText("OGRENCIID"), QStringLiteral("Ayşe Öztürk"));
+    ekranGoruntusu(k, "sistematikgozlemkarti");
     k->tablo().setValue("ZAMANARALIGI", "09:00 - 09:30");
     k->tablo().setValue("GOZLEMNEDENI", "Arkadaşlarıyla paylaşım");
     QVERIFY(k->kaydet());
