@@ -175,7 +175,7 @@ int yoklamaListele(fb::Transaction &tr, fb::MemoryDataset &hafiza, const Yoklama
   sql += QStringLiteral(
       " where O.KAYITTURU = 1 and O.SUBENO = :sube"
       " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)"
-      " and (E.DURUMU is null or E.DURUMU = '' or E.DURUMU = 'Devam Ediyor')");
+      " and (E.DURUMU is null or E.DURUMU = '' or E.DURUMU = :devam)");
   if (sinifli)
     sql += QStringLiteral(
         " and E.DONEMI = :donem and E.SINIFI = :sinif"
@@ -185,7 +185,8 @@ int yoklamaListele(fb::Transaction &tr, fb::MemoryDataset &hafiza, const Yoklama
         "   and DO.DONEM = :donem)");
   QVariantMap p{{QStringLiteral("donem"), o.donem},
                 {QStringLiteral("sube"), o.sube},
-                {QStringLiteral("tarih"), f.tarih}};
+                {QStringLiteral("tarih"), f.tarih},
+                {QStringLiteral("devam"), QStringLiteral("Devam Ediyor")}};
   if (sinifli)
     p.insert(QStringLiteral("sinif"), f.sinif.toInt());
   if (!bos(f.ogrenimSekli)) {

@@ -213,7 +213,7 @@ void tamamla(Db &db) {
   // the last two years, each given and taken back by the branch's staff.
   fb::Query kitap(t, QStringLiteral("insert into KITAPLAR (KAYITTARIHI, KITAPSIRANO, ADI, TURU,"
                                     " YAZARI, YAYINEVI, DURUMU, ODUNCVERILIR, ZIMMETLIPERSONEL)"
-                                    " values (:k, :n, :a, :t, :y, :e, 'Sağlam', 1, :p)"
+                                    " values (:k, :n, :a, :t, :y, :e, :d, 1, :p)"
                                     " returning ID"));
   const QStringList turler = {QStringLiteral("Masal"), QStringLiteral("Hikâye"),
                               QStringLiteral("Şiir"), QStringLiteral("Bilim"),
@@ -226,6 +226,7 @@ void tamamla(Db &db) {
                    {QStringLiteral("t"), turler.at(i % turler.size())},
                    {QStringLiteral("y"), QStringLiteral("Yazar %1").arg(i % 150)},
                    {QStringLiteral("e"), QStringLiteral("Yayınevi %1").arg(i % 30)},
+                   {QStringLiteral("d"), QStringLiteral("Sağlam")},
                    {QStringLiteral("p"),
                     i % 10 == 0 ? QVariant(personel.at(i % personel.size())) : QVariant()}});
     kitap.exec();

@@ -274,9 +274,10 @@ void Generator::invoices() {
                         " COALESCE(O.FATURAUNVANI, (SELECT FIRST 1 A.ADISOYADI FROM ANNEBILGISI A"
                         " WHERE A.OGRENCIID = O.ID), O.ADI || ' ' || O.SOYADI), O.OTURDUGUEVADRESI"
                         " FROM SENETLER N JOIN OGRENCI O ON O.ID = N.OGRENCIID"
-                        " WHERE N.SENETTURU = 'Sözleşme Senedi' AND N.ODEMEDURUMU = 1"
+                        " WHERE N.SENETTURU = :tur AND N.ODEMEDURUMU = 1"
                         " AND N.FATURADURUM = 0 AND N.ODEMETARIHI IS NOT NULL"
                         " AND MOD(N.OGRENCIID, 4) = 0 ORDER BY N.ODEMETARIHI, N.ID"));
+  q.bind(QStringLiteral("tur"), QStringLiteral("Sözleşme Senedi"));
   q.exec();
   while (q.next())
     notes.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
