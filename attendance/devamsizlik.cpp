@@ -5,6 +5,7 @@
 #include "data/fb/error.h"
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
+#include "data/queries.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -162,16 +163,17 @@ int yoklamaListele(fb::Transaction &tr, fb::MemoryDataset &hafiza, const Yoklama
                        "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
                        "   and D2.TARIH = :tarih and D2.ID < D.ID)");
   else
-    sql += QStringLiteral(
-        " from (select distinct DO.OGRENCIID from DONEMOGRENCI DO where DO.DONEM = :donem) T"
-        " join OGRENCI O on O.ID = T.OGRENCIID"
-        " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
-        "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
-        "   and E2.DONEMI = :donem and E2.ID > E.ID)"
-        " left join SINIFLAR S on S.ID = E.SINIFI"
-        " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
-        "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
-        "   and D2.TARIH = :tarih and D2.ID < D.ID)");
+    sql +=
+        QStringLiteral(
+            " from (select distinct DO.OGRENCIID from DONEMOGRENCI DO where DO.DONEM = :donem) T"
+            " join OGRENCI O on O.ID = T.OGRENCIID"
+            " left join EGITIMLER E on ") +
+        kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                       QStringLiteral(":donem")) +
+        QStringLiteral(" left join SINIFLAR S on S.ID = E.SINIFI"
+                       " left join DEVAMSIZLIK D on D.OGRENCIID = O.ID and D.TARIH = :tarih"
+                       "   and not exists (select 1 from DEVAMSIZLIK D2 where D2.OGRENCIID = O.ID"
+                       "   and D2.TARIH = :tarih and D2.ID < D.ID)");
   sql += QStringLiteral(
       " where O.KAYITTURU = 1 and O.SUBENO = :sube"
       " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)"

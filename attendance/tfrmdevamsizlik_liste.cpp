@@ -3,6 +3,7 @@
 #include "attendance/devamsizlik.h"
 #include "attendance/ortak.h"
 #include "data/fb/dataset.h"
+#include "data/queries.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
@@ -143,22 +144,23 @@ QString TfrmDevamsizlik_Liste::sorgu(bool ilk, bool son) {
              "   count(*) as TOPLAM"
              "   from (select distinct K.OGRENCIID from DEVAMSIZLIK K where K.DONEM = :donem") +
          aralik.arg(QStringLiteral("K")) +
-         QStringLiteral(
-             ") T join DEVAMSIZLIK X on X.OGRENCIID = T.OGRENCIID"
-             "   group by X.OGRENCIID) C on C.OGRENCIID = D.OGRENCIID"
-             " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
-             "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
-             "   and E2.DONEMI = :donem and E2.ID > E.ID)"
-             " left join SINIFLAR S on S.ID = E.SINIFI"
-             " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
-             " left join ANNEBILGISI A on A.OGRENCIID = O.ID and not exists (select 1 from"
-             "   ANNEBILGISI A2 where A2.OGRENCIID = O.ID and A2.ID < A.ID)"
-             " left join BABABILGISI B on B.OGRENCIID = O.ID and not exists (select 1 from"
-             "   BABABILGISI B2 where B2.OGRENCIID = O.ID and B2.ID < B.ID)"
-             " where D.DONEM = :donem and O.SUBENO = :sube"
-             " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = O.ID"
-             "   and DO.DONEM = D.DONEM)"
-             " and (E.DURUMU is null or E.DURUMU <> :iptal)") +
+         QStringLiteral(") T join DEVAMSIZLIK X on X.OGRENCIID = T.OGRENCIID"
+                        "   group by X.OGRENCIID) C on C.OGRENCIID = D.OGRENCIID"
+                        " left join EGITIMLER E on ") +
+         kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                        QStringLiteral(":donem")) +
+         QStringLiteral(" left join SINIFLAR S on S.ID = E.SINIFI"
+                        " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
+                        " left join ANNEBILGISI A on ") +
+         kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
+                                  QStringLiteral("O.ID"), false) +
+         QStringLiteral(" left join BABABILGISI B on ") +
+         kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
+                                  QStringLiteral("O.ID"), false) +
+         QStringLiteral(" where D.DONEM = :donem and O.SUBENO = :sube"
+                        " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = O.ID"
+                        "   and DO.DONEM = D.DONEM)"
+                        " and (E.DURUMU is null or E.DURUMU <> :iptal)") +
          aralik.arg(QStringLiteral("D")) +
          QStringLiteral(" order by D.TARIH, O.ADI, O.SOYADI, D.ID");
 }

@@ -4,6 +4,7 @@
 #include "attendance/yoklamaformu.h"
 #include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
+#include "data/queries.h"
 #include "reporting/dmodulrapor.h"
 #include "reporting/engine/report.h"
 #include "ui/enternavigation.h"
@@ -125,23 +126,26 @@ bool TfrmRaporYoklama::Listele() {
     auto dolu = [](const QVariant &v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); };
     const QVariant donem = dolu(filtre("DONEM")) ? filtre("DONEM") : QVariant(s.term);
     const QVariant sube = dolu(filtre("SUBE")) ? filtre("SUBE") : QVariant(s.branch);
-    QString sql = QStringLiteral(
-        "select O.*, E.*, S.SINIFADI as SINIFADIX, OS.OGRENIMSEKLI as OGRENIM,"
-        " A.ADISOYADI as ANNEADI, A.CEPTELEFONU as ANNECEP, B.CEPTELEFONU as BABACEP"
-        " from DONEMOGRENCI DO join OGRENCI O on O.ID = DO.OGRENCIID"
-        " left join EGITIMLER E on E.OGRENCIID = O.ID and E.DONEMI = :donem"
-        "   and not exists (select 1 from EGITIMLER E2 where E2.OGRENCIID = O.ID"
-        "   and E2.DONEMI = :donem and E2.ID > E.ID)"
-        " left join SINIFLAR S on S.ID = E.SINIFI"
-        " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
-        " left join ANNEBILGISI A on A.OGRENCIID = O.ID and not exists (select 1 from"
-        "   ANNEBILGISI A2 where A2.OGRENCIID = O.ID and A2.ID < A.ID)"
-        " left join BABABILGISI B on B.OGRENCIID = O.ID and not exists (select 1 from"
-        "   BABABILGISI B2 where B2.OGRENCIID = O.ID and B2.ID < B.ID)"
-        " where DO.DONEM = :donem and O.KAYITTURU = 1 and O.SUBENO = :sube"
-        " and not exists (select 1 from DONEMOGRENCI D2 where D2.OGRENCIID = O.ID"
-        "   and D2.DONEM = :donem and D2.ID > DO.ID)"
-        " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)");
+    QString sql =
+        QStringLiteral("select O.*, E.*, S.SINIFADI as SINIFADIX, OS.OGRENIMSEKLI as OGRENIM,"
+                       " A.ADISOYADI as ANNEADI, A.CEPTELEFONU as ANNECEP, B.CEPTELEFONU as BABACEP"
+                       " from DONEMOGRENCI DO join OGRENCI O on O.ID = DO.OGRENCIID"
+                       " left join EGITIMLER E on ") +
+        kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                       QStringLiteral(":donem")) +
+        QStringLiteral(" left join SINIFLAR S on S.ID = E.SINIFI"
+                       " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
+                       " left join ANNEBILGISI A on ") +
+        kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
+                                 QStringLiteral("O.ID"), false) +
+        QStringLiteral(" left join BABABILGISI B on ") +
+        kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
+                                 QStringLiteral("O.ID"), false) +
+        QStringLiteral(
+            " where DO.DONEM = :donem and O.KAYITTURU = 1 and O.SUBENO = :sube"
+            " and not exists (select 1 from DONEMOGRENCI D2 where D2.OGRENCIID = O.ID"
+            "   and D2.DONEM = :donem and D2.ID > DO.ID)"
+            " and exists (select 1 from DONEM DN where DN.ID = :donem and DN.SUBENO = :sube)");
     m_tbl->close();
     m_tbl->setParam(QStringLiteral("donem"), donem.toInt());
     m_tbl->setParam(QStringLiteral("sube"), sube.toString());

@@ -14,15 +14,20 @@ const QString kDevamEdiyor = QStringLiteral("Devam Ediyor");
 const QString kIptal = QStringLiteral("İptal");
 constexpr int kNameWidth = 60; // OGRENCI.ADI / SOYADI
 
-// The education row of a student in a term: the latest one, so that a stray
-// second row never doubles the student in a list.
-QString latestEgitim(const QString &alias, const QString &student, const QString &term) {
-  return QStringLiteral("%1.ID = (SELECT MAX(E2.ID) FROM EGITIMLER E2"
-                        " WHERE E2.OGRENCIID = %2 AND E2.DONEMI = %3)")
+} // namespace
+
+QString latestEducation(const QString &alias, const QString &student, const QString &term) {
+  return QStringLiteral("%1.OGRENCIID = %2 AND %1.DONEMI = %3 AND NOT EXISTS (SELECT 1 FROM"
+                        " EGITIMLER %1_SON WHERE %1_SON.OGRENCIID = %2 AND %1_SON.DONEMI = %3"
+                        " AND %1_SON.ID > %1.ID)")
       .arg(alias, student, term);
 }
 
-} // namespace
+QString parentRow(const QString &table, const QString &alias, const QString &student, bool latest) {
+  return QStringLiteral("%2.OGRENCIID = %3 AND NOT EXISTS (SELECT 1 FROM %1 %2_DIGER"
+                        " WHERE %2_DIGER.OGRENCIID = %3 AND %2_DIGER.ID %4 %2.ID)")
+      .arg(table, alias, student, latest ? QStringLiteral(">") : QStringLiteral("<"));
+}
 
 void apply(fb::Dataset &ds, const Sql &q) {
   ds.setSelectSql(q.text);
@@ -146,17 +151,17 @@ Sql studentList(const StudentListFilter &f) {
     where << QStringLiteral("EXISTS (SELECT 1 FROM DONEMOGRENCI DO JOIN DONEM D ON D.ID = DO.DONEM"
                             " WHERE DO.OGRENCIID = O.ID AND DO.DONEM = :donem"
                             " AND D.SUBENO = :sube)");
-  q.text =
-      QStringLiteral("SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
-                     " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
-                     " FROM %1"
-                     " LEFT JOIN EGITIMLER E ON %2"
-                     " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
-                     " WHERE %3"
-                     " ORDER BY %4")
-          .arg(from,
-               latestEgitim(QStringLiteral("E"), QStringLiteral("O.ID"), QStringLiteral(":donem")),
-               where.join(QStringLiteral(" AND ")), order);
+  q.text = QStringLiteral("SELECT O.*, E.ID AS EGITIMID, E.DURUMU, E.SINIFI AS EGITIMSINIFI,"
+                          " E.OGRENIMSEKLI AS EGITIMOGRENIMSEKLI, S.SINIFADI"
+                          " FROM %1"
+                          " LEFT JOIN EGITIMLER E ON %2"
+                          " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+                          " WHERE %3"
+                          " ORDER BY %4")
+               .arg(from,
+                    latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                    QStringLiteral(":donem")),
+                    where.join(QStringLiteral(" AND ")), order);
   return q;
 }
 
@@ -348,11 +353,7 @@ Sql debtors(const DebtorFilter &f) {
     q.params.insert(QStringLiteral("ozelalan"), f.ozelAlan);
   }
   // The open amounts are summed before any join, so that a second parent or
-  // education row can never count a note twice. The term's latest education
-  // row and the latest father are the rows with no later one: written as
-  // "ID = (SELECT MAX(ID) ...)" Firebird runs the subquery once to find the
-  // row by its key and again to check the condition on it, which made those
-  // two joins most of the list's page reads.
+  // education row can never count a note twice.
   q.text =
       QStringLiteral("SELECT O.ID, O.ADI, O.SOYADI, O.OGRENCICEPTEL, D.SENETTURU, D.KALAN,"
                      " E.DURUMU, S.SINIFADI, OS.OGRENIMSEKLI AS OGRENIMSEKLIADI,"
@@ -363,17 +364,18 @@ Sql debtors(const DebtorFilter &f) {
                      "       WHERE N.ODEMEDURUMU = 0 AND N.SUBENO = :sube AND N.IPTAL <> 1%1"
                      "       GROUP BY N.OGRENCIID, N.SENETTURU) D"
                      " JOIN OGRENCI O ON O.ID = D.OGRENCIID"
-                     " LEFT JOIN EGITIMLER E ON E.OGRENCIID = O.ID AND E.DONEMI = :donem"
-                     "  AND NOT EXISTS (SELECT 1 FROM EGITIMLER E2 WHERE E2.OGRENCIID = O.ID"
-                     "                  AND E2.DONEMI = :donem AND E2.ID > E.ID)"
+                     " LEFT JOIN EGITIMLER E ON %2"
                      " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
                      " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
-                     " LEFT JOIN BABABILGISI B ON B.OGRENCIID = O.ID"
-                     "  AND NOT EXISTS (SELECT 1 FROM BABABILGISI B2 WHERE B2.OGRENCIID = O.ID"
-                     "                  AND B2.ID > B.ID)"
-                     " WHERE %2"
+                     " LEFT JOIN BABABILGISI B ON %3"
+                     " WHERE %4"
                      " ORDER BY O.ADI, O.SOYADI, O.ID, D.SENETTURU")
-          .arg(due, where.join(QStringLiteral(" AND ")));
+          .arg(due,
+               latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                               QStringLiteral(":donem")),
+               parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"), QStringLiteral("O.ID"),
+                         true),
+               where.join(QStringLiteral(" AND ")));
   return q;
 }
 

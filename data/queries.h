@@ -44,6 +44,16 @@ QString turkishPrefix(const QString &column, const QString &param, const QString
 QString turkishContains(const QString &column, const QString &param, const QString &typed,
                         int width, QVariantMap &params);
 
+// Join conditions for "the one row of a student", written as "the row with no
+// other after it": as "ID = (SELECT MAX(ID) ...)" Firebird runs the subquery
+// twice a row, once to find the row by its key and again to check the
+// condition on it. `student` and `term` are a column or a parameter.
+// The student's latest education row of the term, joined as `alias`.
+QString latestEducation(const QString &alias, const QString &student, const QString &term);
+// The student's latest (`latest`) or first row of a parent table
+// (ANNEBILGISI, BABABILGISI), joined as `alias`.
+QString parentRow(const QString &table, const QString &alias, const QString &student, bool latest);
+
 // ---- students
 
 // The pre-registration group reports over the prospects (KAYITTURU 0) of

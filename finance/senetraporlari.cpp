@@ -1,5 +1,6 @@
 #include "finance/senetraporlari.h"
 
+#include "data/queries.h"
 #include "finance/finansmetinleri.h"
 
 #include <QStringList>
@@ -108,26 +109,28 @@ Sql senetTahsilatSorgusu(const SenetRaporFiltre &f) {
   }
   // The student's latest enrolment row of the term and latest parent rows, so
   // that a stray second row never lists a note twice.
-  q.text =
-      QStringLiteral("SELECT N.ID, O.ID AS OGRENCIID, O.ADI, O.SOYADI, S.SINIFADI,"
-                     " OS.OGRENIMSEKLI AS OGRENIMSEKLIADI, N.VADETARIHI, N.VADEMIKTARI,"
-                     " N.ODEMETARIHI, N.ODEMEMIKTARI,"
-                     " COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0) AS KALAN,"
-                     " N.ACIKLAMA, N.IPTAL, N.AVUKATDURUM, E.DURUMU,"
-                     " A.ADISOYADI AS ANNEADI, A.CEPTELEFONU AS ANNECEP,"
-                     " B.ADISOYADI AS BABA, B.CEPTELEFONU AS BABACEP, O.OGRENCICEPTEL"
-                     " FROM SENETLER N"
-                     " JOIN OGRENCI O ON O.ID = N.OGRENCIID"
-                     " JOIN EGITIMLER E ON E.ID = (SELECT MAX(E2.ID) FROM EGITIMLER E2"
-                     "   WHERE E2.OGRENCIID = O.ID AND E2.DONEMI = :egitimdonemi)"
-                     " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
-                     " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
-                     " LEFT JOIN ANNEBILGISI A ON A.ID = (SELECT MAX(A2.ID) FROM ANNEBILGISI A2"
-                     "   WHERE A2.OGRENCIID = O.ID)"
-                     " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
-                     "   WHERE B2.OGRENCIID = O.ID)"
-                     " WHERE %1 ORDER BY %2")
-          .arg(where.join(QStringLiteral(" AND ")), sira);
+  q.text = QStringLiteral("SELECT N.ID, O.ID AS OGRENCIID, O.ADI, O.SOYADI, S.SINIFADI,"
+                          " OS.OGRENIMSEKLI AS OGRENIMSEKLIADI, N.VADETARIHI, N.VADEMIKTARI,"
+                          " N.ODEMETARIHI, N.ODEMEMIKTARI,"
+                          " COALESCE(N.VADEMIKTARI, 0) - COALESCE(N.ODEMEMIKTARI, 0) AS KALAN,"
+                          " N.ACIKLAMA, N.IPTAL, N.AVUKATDURUM, E.DURUMU,"
+                          " A.ADISOYADI AS ANNEADI, A.CEPTELEFONU AS ANNECEP,"
+                          " B.ADISOYADI AS BABA, B.CEPTELEFONU AS BABACEP, O.OGRENCICEPTEL"
+                          " FROM SENETLER N"
+                          " JOIN OGRENCI O ON O.ID = N.OGRENCIID"
+                          " JOIN EGITIMLER E ON %1"
+                          " LEFT JOIN SINIFLAR S ON S.ID = E.SINIFI"
+                          " LEFT JOIN OGRENIMSEKLI OS ON OS.ID = E.OGRENIMSEKLI"
+                          " LEFT JOIN ANNEBILGISI A ON %2"
+                          " LEFT JOIN BABABILGISI B ON %3"
+                          " WHERE %4 ORDER BY %5")
+               .arg(kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                                   QStringLiteral(":egitimdonemi")),
+                    kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
+                                             QStringLiteral("O.ID"), true),
+                    kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
+                                             QStringLiteral("O.ID"), true),
+                    where.join(QStringLiteral(" AND ")), sira);
   return q;
 }
 

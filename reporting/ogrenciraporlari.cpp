@@ -2,6 +2,7 @@
 
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
+#include "data/queries.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -23,15 +24,18 @@ const QString kEgitimSutunlari = QStringLiteral(
 // The latest education row of the term (the highest ID), so that a stray
 // second row never lists or counts a child twice.
 const QString kSonEgitim =
-    QStringLiteral(" LEFT JOIN EGITIMLER E ON E.ID = (SELECT MAX(E2.ID) FROM EGITIMLER E2"
-                   " WHERE E2.OGRENCIID = O.ID AND E2.DONEMI = :donem)");
+    QStringLiteral(" LEFT JOIN EGITIMLER E ON ") +
+    kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
+                                   QStringLiteral(":donem"));
 
 // The parents: at most one row each; the highest ID should there be more.
 const QString kAnneBaba =
-    QStringLiteral(" LEFT JOIN ANNEBILGISI A ON A.ID = (SELECT MAX(A2.ID) FROM ANNEBILGISI A2"
-                   " WHERE A2.OGRENCIID = O.ID)"
-                   " LEFT JOIN BABABILGISI B ON B.ID = (SELECT MAX(B2.ID) FROM BABABILGISI B2"
-                   " WHERE B2.OGRENCIID = O.ID)");
+    QStringLiteral(" LEFT JOIN ANNEBILGISI A ON ") +
+    kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
+                             QStringLiteral("O.ID"), true) +
+    QStringLiteral(" LEFT JOIN BABABILGISI B ON ") +
+    kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
+                             QStringLiteral("O.ID"), true);
 
 // Registered students of branch :sube enrolled in term :donem through their
 // latest enrolment row of it, the term belonging to the branch.

@@ -74,28 +74,32 @@ queries::Sql ogrenciSecSorgusu(const QString &sube, int donem, bool iptalleriGos
 
 queries::Sql donemOgrencileriSorgusu(const QString &sube, int donem) {
   queries::Sql s;
-  s.text = QStringLiteral(
-      "select e.DURUMU, o.OKULNO, s.SINIFADI, os.OGRENIMSEKLI as OGRENIMSEKLIADI, o.TCKIMLIKNO,"
-      " o.ADI, o.SOYADI, o.DOGUMTARIHI, o.DOGUMYERI, o.CINSIYETI, o.OTURDUGUMAHALLE,"
-      " o.OTURDUGUEVADRESI, o.OGRENCIEVTEL, o.OGRENCICEPTEL, o.OGRENCIISTEL,"
-      " a.ADISOYADI as ANNEADISOYADI, a.CEPTELEFONU as ANNETELEFONU, a.MESLEGI as ANNEMESLEGI,"
-      " b.ADISOYADI as BABAADISOYADI, b.CEPTELEFONU as BABATELEFONU, b.MESLEGI as BABAMESLEGI,"
-      " o.OGRENCIMAHALLE, o.OGRENCIADRES, o.SERVISGUZERGAHI, o.SERVISLI, o.OZELALAN3,"
-      " o.REFERANSI, o.KANGRUBU, o.TANIDIKMI, b.TCKIMLIKNO as BABATCKIMLIKNO,"
-      " a.TCKIMLIKNO as ANNETCKIMLIKNO, o.ID"
-      " from (select distinct d.OGRENCIID from DONEMOGRENCI d"
-      " join DONEM t on t.ID = d.DONEM"
-      " where d.DONEM = :donem and t.SUBENO = :sube) k"
-      " join OGRENCI o on o.ID = k.OGRENCIID"
-      " left join EGITIMLER e on e.ID = (select max(x.ID) from EGITIMLER x"
-      " where x.OGRENCIID = o.ID and x.DONEMI = :donem)"
-      " left join SINIFLAR s on s.ID = e.SINIFI"
-      " left join OGRENIMSEKLI os on os.ID = e.OGRENIMSEKLI"
-      " left join ANNEBILGISI a on a.ID = (select max(x.ID) from ANNEBILGISI x"
-      " where x.OGRENCIID = o.ID)"
-      " left join BABABILGISI b on b.ID = (select max(x.ID) from BABABILGISI x"
-      " where x.OGRENCIID = o.ID)"
-      " where o.KAYITTURU = 1");
+  s.text =
+      QStringLiteral(
+          "select e.DURUMU, o.OKULNO, s.SINIFADI, os.OGRENIMSEKLI as OGRENIMSEKLIADI, o.TCKIMLIKNO,"
+          " o.ADI, o.SOYADI, o.DOGUMTARIHI, o.DOGUMYERI, o.CINSIYETI, o.OTURDUGUMAHALLE,"
+          " o.OTURDUGUEVADRESI, o.OGRENCIEVTEL, o.OGRENCICEPTEL, o.OGRENCIISTEL,"
+          " a.ADISOYADI as ANNEADISOYADI, a.CEPTELEFONU as ANNETELEFONU, a.MESLEGI as ANNEMESLEGI,"
+          " b.ADISOYADI as BABAADISOYADI, b.CEPTELEFONU as BABATELEFONU, b.MESLEGI as BABAMESLEGI,"
+          " o.OGRENCIMAHALLE, o.OGRENCIADRES, o.SERVISGUZERGAHI, o.SERVISLI, o.OZELALAN3,"
+          " o.REFERANSI, o.KANGRUBU, o.TANIDIKMI, b.TCKIMLIKNO as BABATCKIMLIKNO,"
+          " a.TCKIMLIKNO as ANNETCKIMLIKNO, o.ID"
+          " from (select distinct d.OGRENCIID from DONEMOGRENCI d"
+          " join DONEM t on t.ID = d.DONEM"
+          " where d.DONEM = :donem and t.SUBENO = :sube) k"
+          " join OGRENCI o on o.ID = k.OGRENCIID"
+          " left join EGITIMLER e on ") +
+      queries::latestEducation(QStringLiteral("e"), QStringLiteral("o.ID"),
+                               QStringLiteral(":donem")) +
+      QStringLiteral(" left join SINIFLAR s on s.ID = e.SINIFI"
+                     " left join OGRENIMSEKLI os on os.ID = e.OGRENIMSEKLI"
+                     " left join ANNEBILGISI a on ") +
+      queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("a"), QStringLiteral("o.ID"),
+                         true) +
+      QStringLiteral(" left join BABABILGISI b on ") +
+      queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("b"), QStringLiteral("o.ID"),
+                         true) +
+      QStringLiteral(" where o.KAYITTURU = 1");
   s.params.insert(QStringLiteral("donem"), donem);
   s.params.insert(QStringLiteral("sube"), sube);
   return s;
