@@ -1,6 +1,7 @@
 #pragma once
 
-// What the attendance screens share: their command buttons.
+// What the attendance screens share: their command buttons and the joins of
+// their student lists.
 
 #include <QString>
 #include <functional>
@@ -15,5 +16,9 @@ namespace devamsizlik {
 // in a field never presses it.
 QPushButton *komut(QWidget *ekran, QBoxLayout *satir, const QString &metin,
                    const std::function<void()> &yap);
+
+// Joins to the student O: the term's (:donem) latest education row E with its
+// class S and kind of education OS, the first mother A and father B.
+QString egitimVeVeliJoinleri();
 
 } // namespace devamsizlik

@@ -3,7 +3,6 @@
 #include "attendance/devamsizlik.h"
 #include "attendance/ortak.h"
 #include "data/fb/dataset.h"
-#include "data/queries.h"
 #include "ui/enternavigation.h"
 #include "ui/fieldform.h"
 #include "ui/grid.h"
@@ -145,18 +144,8 @@ QString TfrmDevamsizlik_Liste::sorgu(bool ilk, bool son) {
              "   from (select distinct K.OGRENCIID from DEVAMSIZLIK K where K.DONEM = :donem") +
          aralik.arg(QStringLiteral("K")) +
          QStringLiteral(") T join DEVAMSIZLIK X on X.OGRENCIID = T.OGRENCIID"
-                        "   group by X.OGRENCIID) C on C.OGRENCIID = D.OGRENCIID"
-                        " left join EGITIMLER E on ") +
-         kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
-                                        QStringLiteral(":donem")) +
-         QStringLiteral(" left join SINIFLAR S on S.ID = E.SINIFI"
-                        " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
-                        " left join ANNEBILGISI A on ") +
-         kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
-                                  QStringLiteral("O.ID"), false) +
-         QStringLiteral(" left join BABABILGISI B on ") +
-         kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
-                                  QStringLiteral("O.ID"), false) +
+                        "   group by X.OGRENCIID) C on C.OGRENCIID = D.OGRENCIID") +
+         devamsizlik::egitimVeVeliJoinleri() +
          QStringLiteral(" where D.DONEM = :donem and O.SUBENO = :sube"
                         " and exists (select 1 from DONEMOGRENCI DO where DO.OGRENCIID = O.ID"
                         "   and DO.DONEM = D.DONEM)"

@@ -4,7 +4,6 @@
 #include "attendance/yoklamaformu.h"
 #include "data/dmodulkres.h"
 #include "data/fb/dataset.h"
-#include "data/queries.h"
 #include "reporting/dmodulrapor.h"
 #include "reporting/engine/report.h"
 #include "ui/enternavigation.h"
@@ -129,18 +128,8 @@ bool TfrmRaporYoklama::Listele() {
     QString sql =
         QStringLiteral("select O.*, E.*, S.SINIFADI as SINIFADIX, OS.OGRENIMSEKLI as OGRENIM,"
                        " A.ADISOYADI as ANNEADI, A.CEPTELEFONU as ANNECEP, B.CEPTELEFONU as BABACEP"
-                       " from DONEMOGRENCI DO join OGRENCI O on O.ID = DO.OGRENCIID"
-                       " left join EGITIMLER E on ") +
-        kres::queries::latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"),
-                                       QStringLiteral(":donem")) +
-        QStringLiteral(" left join SINIFLAR S on S.ID = E.SINIFI"
-                       " left join OGRENIMSEKLI OS on OS.ID = E.OGRENIMSEKLI"
-                       " left join ANNEBILGISI A on ") +
-        kres::queries::parentRow(QStringLiteral("ANNEBILGISI"), QStringLiteral("A"),
-                                 QStringLiteral("O.ID"), false) +
-        QStringLiteral(" left join BABABILGISI B on ") +
-        kres::queries::parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"),
-                                 QStringLiteral("O.ID"), false) +
+                       " from DONEMOGRENCI DO join OGRENCI O on O.ID = DO.OGRENCIID") +
+        devamsizlik::egitimVeVeliJoinleri() +
         QStringLiteral(
             " where DO.DONEM = :donem and O.KAYITTURU = 1 and O.SUBENO = :sube"
             " and not exists (select 1 from DONEMOGRENCI D2 where D2.OGRENCIID = O.ID"
