@@ -6,6 +6,9 @@
 #include "data/fb/query.h"
 #include "data/fb/transaction.h"
 
+#include <QRegularExpression>
+#include <stdexcept>
+
 namespace kres::queries {
 
 namespace {
@@ -14,19 +17,31 @@ const QString kDevamEdiyor = QStringLiteral("Devam Ediyor");
 const QString kIptal = QStringLiteral("İptal");
 constexpr int kNameWidth = 60; // OGRENCI.ADI / SOYADI
 
+// A piece the join helpers write into SQL text: a table, an alias, a column
+// (optionally qualified) or a parameter name. Anything else (a value, an
+// expression) is refused, so no value can ever reach the text through them.
+const QString &sqlAdi(const QString &parca) {
+  static const QRegularExpression ad(
+      QStringLiteral("^:?[A-Za-z][A-Za-z0-9_$]*(\\.[A-Za-z][A-Za-z0-9_$]*)?$"));
+  if (!ad.match(parca).hasMatch())
+    throw std::invalid_argument("SQL parçası bir ad değil: " + parca.toStdString());
+  return parca;
+}
+
 } // namespace
 
 QString latestEducation(const QString &alias, const QString &student, const QString &term) {
   return QStringLiteral("%1.OGRENCIID = %2 AND %1.DONEMI = %3 AND NOT EXISTS (SELECT 1 FROM"
                         " EGITIMLER %1_SON WHERE %1_SON.OGRENCIID = %2 AND %1_SON.DONEMI = %3"
                         " AND %1_SON.ID > %1.ID)")
-      .arg(alias, student, term);
+      .arg(sqlAdi(alias), sqlAdi(student), sqlAdi(term));
 }
 
 QString parentRow(const QString &table, const QString &alias, const QString &student, bool latest) {
   return QStringLiteral("%2.OGRENCIID = %3 AND NOT EXISTS (SELECT 1 FROM %1 %2_DIGER"
                         " WHERE %2_DIGER.OGRENCIID = %3 AND %2_DIGER.ID %4 %2.ID)")
-      .arg(table, alias, student, latest ? QStringLiteral(">") : QStringLiteral("<"));
+      .arg(sqlAdi(table), sqlAdi(alias), sqlAdi(student),
+           latest ? QStringLiteral(">") : QStringLiteral("<"));
 }
 
 void apply(fb::Dataset &ds, const Sql &q) {

@@ -47,7 +47,8 @@ QString turkishContains(const QString &column, const QString &param, const QStri
 // Join conditions for "the one row of a student", written as "the row with no
 // other after it": as "ID = (SELECT MAX(ID) ...)" Firebird runs the subquery
 // twice a row, once to find the row by its key and again to check the
-// condition on it. `student` and `term` are a column or a parameter.
+// condition on it. `student` and `term` are a column or a parameter; every
+// piece must be a name (std::invalid_argument otherwise), never a value.
 // The student's latest education row of the term, joined as `alias`.
 QString latestEducation(const QString &alias, const QString &student, const QString &term);
 // The student's latest (`latest`) or first row of a parent table

@@ -72,6 +72,8 @@ private slots:
   void dailyCashSums();
   void debtorList();
   void oneStudentsNotesAndPayments();
+  void joinHelpersTakeOnlyNames_data();
+  void joinHelpersTakeOnlyNames();
 };
 
 void TestQueries::turkishPrefixSearch_data() {
@@ -542,6 +544,35 @@ void TestQueries::oneStudentsNotesAndPayments() {
   QCOMPARE(payments.size(), 3);
   QCOMPARE(payments.first().value(QStringLiteral("ISLEMADI")).toString(),
            QStringLiteral("Sözleşme Peşinatı"));
+}
+
+void TestQueries::joinHelpersTakeOnlyNames_data() {
+  QTest::addColumn<QString>("piece");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("alias") << QStringLiteral("E") << true;
+  QTest::newRow("qualified column") << QStringLiteral("o.ID") << true;
+  QTest::newRow("parameter") << QStringLiteral(":donem") << true;
+  QTest::newRow("number") << QStringLiteral("10") << false;
+  QTest::newRow("quoted value") << QStringLiteral("'10'") << false;
+  QTest::newRow("expression") << QStringLiteral("O.ID OR 1=1") << false;
+  QTest::newRow("comment") << QStringLiteral("O.ID--") << false;
+  QTest::newRow("empty") << QString() << false;
+}
+
+// The join helpers write their pieces into SQL text: only names pass.
+void TestQueries::joinHelpersTakeOnlyNames() {
+  QFETCH(QString, piece);
+  QFETCH(bool, accepted);
+  const auto written = [&] {
+    latestEducation(QStringLiteral("E"), piece, QStringLiteral(":donem"));
+    latestEducation(QStringLiteral("E"), QStringLiteral("O.ID"), piece);
+    parentRow(QStringLiteral("BABABILGISI"), QStringLiteral("B"), piece, true);
+    parentRow(piece, QStringLiteral("B"), QStringLiteral("O.ID"), false);
+  };
+  if (accepted)
+    written();
+  else
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, written());
 }
 
 QTEST_GUILESS_MAIN(TestQueries)
